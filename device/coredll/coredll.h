@@ -1,0 +1,53 @@
+// The handset kernel's functions that ringmos uses, with their handset signatures, and the
+// control functions through which tests and the host script the stand-in's emulated devices.
+#pragma once
+
+#include <windows.h>
+
+extern "C" {
+
+typedef struct SYSTEM_POWER_STATUS_EX {
+    BYTE ACLineStatus;
+    BYTE BatteryFlag;
+    BYTE BatteryLifePercent;
+    BYTE Reserved1;
+    DWORD BatteryLifeTime;
+    DWORD BatteryFullLifeTime;
+    BYTE Reserved2;
+    BYTE BackupBatteryFlag;
+    BYTE BackupBatteryLifePercent;
+    BYTE Reserved3;
+    DWORD BackupBatteryLifeTime;
+    DWORD BackupBatteryFullLifeTime;
+} SYSTEM_POWER_STATUS_EX;
+
+typedef struct SIPINFO {
+    DWORD cbSize;
+    DWORD fdwFlags;
+    RECT rcVisibleDesktop;
+    RECT rcSipRect;
+    DWORD dwImDataSize;
+    void* pvImData;
+} SIPINFO;
+
+#define SIPF_ON 0x00000001
+
+BOOL WINAPI GetSystemPowerStatusEx(SYSTEM_POWER_STATUS_EX* status, BOOL update);
+void WINAPI SystemIdleTimerReset(void);
+BOOL WINAPI SipGetInfo(SIPINFO* info);
+
+// Emulated state, scripted through these.
+typedef struct CoreStubLedEntry {
+    DWORD timeMs; // milliseconds since the stand-in was loaded
+    DWORD words[5];
+} CoreStubLedEntry;
+
+void WINAPI CoreStub_SetBattery(BYTE percent, BYTE flag, BYTE backupPercent, BYTE backupFlag,
+                                BOOL readFails);
+LONG WINAPI CoreStub_IdleResetCount(void);
+void WINAPI CoreStub_SetSip(DWORD flags, const RECT* visibleDesktop, const RECT* sipRect);
+void WINAPI CoreStub_SetLedPresent(BOOL present);
+UINT WINAPI CoreStub_LedLog(CoreStubLedEntry* entries, UINT capacity);
+void WINAPI CoreStub_LedClearLog(void);
+LONG WINAPI CoreStub_LedOpenHandles(void);
+}

@@ -1,0 +1,107 @@
+#include "store.h"
+
+#include "platform/desktop.h"
+
+#include <cwchar>
+
+namespace store {
+
+bool SettingsKey::create(HKEY root, const wchar_t* path) noexcept {
+    reset();
+    DWORD disposition = 0;
+    HKEY key = nullptr;
+    if (RegCreateKeyExW(root, path, 0, const_cast<wchar_t*>(L""), 0, desktop::kRegistryAccess,
+                        nullptr, &key, &disposition) != ERROR_SUCCESS)
+        return false;
+    key_ = key;
+    return true;
+}
+
+bool SettingsKey::open(HKEY root, const wchar_t* path) noexcept {
+    reset();
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(root, path, 0, desktop::kRegistryAccess, &key) != ERROR_SUCCESS)
+        return false;
+    key_ = key;
+    return true;
+}
+
+void SettingsKey::reset() noexcept {
+    if (key_ != nullptr)
+        RegCloseKey(key_);
+    key_ = nullptr;
+}
+
+void BuildVendorKeyPath(wchar_t (&path)[kPathChars]) noexcept {
+    wsprintfW(path, L"Software\\%s", L"QEX");
+}
+
+bool CreateSettingsKey(SettingsKey& key, HKEY root, const wchar_t* path) noexcept {
+    return key.create(root, path);
+}
+
+bool OpenSettingsKey(SettingsKey& key, HKEY root, const wchar_t* path) noexcept {
+    return key.open(root, path);
+}
+
+bool CreateVendorSubkey(SettingsKey& vendor, SettingsKey& subkey, const wchar_t* name) noexcept {
+    wchar_t path[kPathChars];
+    BuildVendorKeyPath(path);
+    if (!vendor.create(HKEY_LOCAL_MACHINE, path))
+        return false;
+    return subkey.create(vendor.get(), name);
+}
+
+bool OpenVendorSubkey(SettingsKey& vendor, SettingsKey& subkey, const wchar_t* name) noexcept {
+    wchar_t path[kPathChars];
+    BuildVendorKeyPath(path);
+    if (!vendor.open(HKEY_LOCAL_MACHINE, path))
+        return false;
+    return subkey.open(vendor.get(), name);
+}
+
+bool ReadDwordSetting(HKEY key, const wchar_t* name, DWORD& value) noexcept {
+    DWORD data = 0;
+    DWORD type = 0;
+    DWORD size = sizeof data;
+    if (RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&data), &size) !=
+        ERROR_SUCCESS)
+        return false;
+    value = data;
+    return true;
+}
+
+CheckedRead ReadCheckedDwordSetting(HKEY key, const wchar_t* name, DWORD& value) noexcept {
+    DWORD data = 0;
+    DWORD type = 0;
+    DWORD size = sizeof data;
+    if (RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&data), &size) !=
+        ERROR_SUCCESS)
+        return CheckedRead::QueryFailed;
+    if (type != REG_DWORD || size != sizeof data)
+        return CheckedRead::WrongType;
+    value = data;
+    return CheckedRead::Ok;
+}
+
+bool ReadStringSetting(HKEY key, const wchar_t* name, wchar_t* destination) noexcept {
+    wchar_t buffer[kPathChars] = {};
+    DWORD type = 0;
+    DWORD size = kStringReadLimit;
+    if (RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size) !=
+        ERROR_SUCCESS)
+        return false;
+    wcscpy(destination, buffer);
+    return true;
+}
+
+void WriteDwordSetting(HKEY key, const wchar_t* name, DWORD value) noexcept {
+    RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+}
+
+void WriteStringSetting(HKEY key, const wchar_t* name, const wchar_t* text) noexcept {
+    const DWORD bytes = static_cast<DWORD>((wcslen(text) + 1) * sizeof(wchar_t));
+    RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text), bytes);
+}
+
+} // namespace store

@@ -1,0 +1,68 @@
+// The settings store: how every export reaches the registry.
+#pragma once
+
+#include <windows.h>
+
+namespace store {
+
+constexpr int kPathChars = 260;
+// Limit in bytes, deliberately smaller than the 520-byte buffer: reads always stay terminated.
+constexpr DWORD kStringReadLimit = 259;
+
+// A key handle that is closed when it goes out of scope. Declaring the outer key before the
+// inner one closes the inner key first.
+class SettingsKey {
+  public:
+    SettingsKey() = default;
+    SettingsKey(const SettingsKey&) = delete;
+    SettingsKey& operator=(const SettingsKey&) = delete;
+    ~SettingsKey() { reset(); }
+
+    // Create-or-open; a missing key is left behind, empty.
+    bool create(HKEY root, const wchar_t* path) noexcept;
+    // Open only; a missing key stays missing.
+    bool open(HKEY root, const wchar_t* path) noexcept;
+    void reset() noexcept;
+
+    HKEY get() const noexcept { return key_; }
+    explicit operator bool() const noexcept { return key_ != nullptr; }
+
+  private:
+    HKEY key_ = nullptr;
+};
+
+// Fills path with "Software\QEX", built afresh for every call that needs it.
+void BuildVendorKeyPath(wchar_t (&path)[kPathChars]) noexcept;
+
+// Opens HKLM\Software\QEX and then its subkey in the same mode.
+bool CreateVendorSubkey(SettingsKey& vendor, SettingsKey& subkey, const wchar_t* name) noexcept;
+bool OpenVendorSubkey(SettingsKey& vendor, SettingsKey& subkey, const wchar_t* name) noexcept;
+
+bool CreateSettingsKey(SettingsKey& key, HKEY root, const wchar_t* path) noexcept;
+bool OpenSettingsKey(SettingsKey& key, HKEY root, const wchar_t* path) noexcept;
+
+// Any stored type: 4 bytes are the value, larger data fails, shorter data fills the low bytes.
+bool ReadDwordSetting(HKEY key, const wchar_t* name, DWORD& value) noexcept;
+// Counts only a REG_DWORD of exactly 4 bytes. Callers that retry tell a failed query from a
+// value of the wrong type, which ends no attempt.
+enum class CheckedRead { QueryFailed, WrongType, Ok };
+CheckedRead ReadCheckedDwordSetting(HKEY key, const wchar_t* name, DWORD& value) noexcept;
+// Copies at most 130 characters, always terminated, into destination (260 characters).
+bool ReadStringSetting(HKEY key, const wchar_t* name, wchar_t* destination) noexcept;
+
+void WriteDwordSetting(HKEY key, const wchar_t* name, DWORD value) noexcept;
+void WriteStringSetting(HKEY key, const wchar_t* name, const wchar_t* text) noexcept;
+
+// The three read forms.
+inline DWORD AsFlag(DWORD v) noexcept {
+    return v != 0 ? 1 : 0;
+}
+inline DWORD AsStrictFlag(DWORD v) noexcept {
+    return v == 1 ? 1 : 0;
+}
+
+// Literal key paths.
+inline constexpr wchar_t kPhoneKeyPath[] = L"SoftWare\\QEX\\Phone";
+inline constexpr wchar_t kPhoneSubkey[] = L"Phone";
+
+} // namespace store
