@@ -1,0 +1,10 @@
+// The host program's commands, one file each.
+#pragma once
+
+#include <cwchar>
+
+struct HostCommand {
+    const wchar_t* name;
+    const wchar_t* usage;
+    int (*run)(int argc, wchar_t** argv); // argv[0] is the command's own name
+};
