@@ -9,4 +9,7 @@ namespace desktop {
 // rights for it, so every key is opened for reading and writing.
 constexpr REGSAM kRegistryAccess = KEY_READ | KEY_WRITE;
 
+// The handset looks entry points up by wide name; desktop Win32 only by narrow name.
+FARPROC GetProcAddressW(HMODULE module, const wchar_t* name) noexcept;
+
 } // namespace desktop
