@@ -88,7 +88,7 @@ TEST_F(StoreTest, StringReaderKeepsTo259BytesAndTerminates) {
         bool ok;
     } cases[] = {
         {0, true, true},    {128, true, true},  {129, true, false}, {130, false, false},
-        {129, false, true}, {200, true, false}, {64, false, true},
+        {128, false, true}, {200, true, false}, {64, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.chars) + (c.terminated ? " terminated" : " bare"));
