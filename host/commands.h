@@ -8,3 +8,6 @@ struct HostCommand {
     const wchar_t* usage;
     int (*run)(int argc, wchar_t** argv); // argv[0] is the command's own name
 };
+
+int RunCall(int argc, wchar_t** argv);
+int RunSettings(int argc, wchar_t** argv);

@@ -1,5 +1,6 @@
 // Stand-in for the phone application: loads ringmos.dll and shows it at work.
 #include "commands.h"
+#include "output.h"
 
 #include <windows.h>
 
@@ -10,28 +11,23 @@
 namespace {
 
 const HostCommand kCommands[] = {
-    {L"brightness", L"brightness            the stored brightness position",
-     [](int, wchar_t**) {
-         HMODULE lib = LoadLibraryW(L"ringmos.dll");
-         auto get = reinterpret_cast<DWORD(WINAPI*)()>(GetProcAddress(lib, "fnGetBrightnessPos"));
-         if (get == nullptr)
-             return 1;
-         std::wprintf(L"%lu\n", get());
-         return 0;
-     }},
+    {L"call", L"call NAME [ARGS]      call an export and print its results", RunCall},
+    {L"settings", L"settings              every setting the library reads, and its source",
+     RunSettings},
 };
 
 void Usage() {
-    std::fwprintf(stderr, L"usage: ringmos_host COMMAND [ARGS]\n");
+    Err(L"usage: ringmos_host COMMAND [ARGS]\n");
     for (const HostCommand& c : kCommands)
-        std::fwprintf(stderr, L"  %ls\n", c.usage);
+        Err(L"  %ls\n", c.usage);
 }
 
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    // Wine's console would otherwise end every line in \r\n.
+    // Line ends stay \n: the output is read by scripts and tests.
     _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
     if (argc < 2) {
         Usage();
         return 2;
