@@ -1,5 +1,6 @@
 // The registry readers and writers that every settings export goes through.
 #include "registry_fixture.h"
+#include "settings/library.h"
 #include "settings/store.h"
 
 #include <string>
@@ -155,6 +156,26 @@ TEST_F(StoreTest, VendorPathIsBuiltFromTheVendorWord) {
     wchar_t path[store::kPathChars];
     store::BuildVendorKeyPath(path);
     EXPECT_EQ(std::wstring(L"Software\\QEX"), path);
+}
+
+} // namespace
+
+extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) noexcept;
+
+
+namespace {
+
+TEST(LibraryFrameTest, OnlyProcessAttachRecordsTheModuleHandle) {
+    const HINSTANCE self = reinterpret_cast<HINSTANCE>(0x10000000);
+    const HINSTANCE other = reinterpret_cast<HINSTANCE>(0x20000000);
+    EXPECT_TRUE(DllMain(self, DLL_PROCESS_ATTACH, nullptr));
+    EXPECT_EQ(self, g_hInstance);
+    EXPECT_EQ(self, g_hResInstance);
+    for (DWORD reason : {DLL_PROCESS_DETACH, DLL_THREAD_ATTACH, DLL_THREAD_DETACH}) {
+        EXPECT_TRUE(DllMain(other, reason, nullptr)) << reason;
+        EXPECT_EQ(self, g_hInstance) << reason;
+        EXPECT_EQ(self, g_hResInstance) << reason;
+    }
 }
 
 } // namespace
