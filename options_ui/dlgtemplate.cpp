@@ -4,34 +4,26 @@
 
 namespace dlgtemplate {
 
-bool Reader::word(WORD& w) noexcept {
-    if (size_ - pos_ < sizeof w || pos_ > size_)
+template <typename T> bool Reader::read(T& value) noexcept {
+    if (pos_ > size_ || size_ - pos_ < sizeof value)
         return fail();
-    std::memcpy(&w, data_ + pos_, sizeof w);
-    pos_ += sizeof w;
-    return true;
-}
-
-bool Reader::dword(DWORD& d) noexcept {
-    if (size_ - pos_ < sizeof d || pos_ > size_)
-        return fail();
-    std::memcpy(&d, data_ + pos_, sizeof d);
-    pos_ += sizeof d;
+    std::memcpy(&value, data_ + pos_, sizeof value);
+    pos_ += sizeof value;
     return true;
 }
 
 bool Reader::field(Field& f) noexcept {
     f = Field();
     WORD first = 0;
-    if (!word(first))
+    if (!read(first))
         return false;
     if (first == 0xFFFF) {
         f.isOrdinal = true;
-        return word(f.ordinal);
+        return read(f.ordinal);
     }
     f.text = reinterpret_cast<const WCHAR*>(data_ + pos_ - sizeof first);
     for (WORD c = first; c != 0; ++f.length) {
-        if (!word(c))
+        if (!read(c))
             return false;
     }
     return true;
@@ -40,8 +32,8 @@ bool Reader::field(Field& f) noexcept {
 bool Reader::header(Header& out) noexcept {
     out = Header();
     WORD x, y, cx, cy;
-    if (haveHeader_ || !dword(out.style) || !dword(out.exStyle) || !word(out.cdit) || !word(x) ||
-        !word(y) || !word(cx) || !word(cy))
+    if (haveHeader_ || !read(out.style) || !read(out.exStyle) || !read(out.cdit) || !read(x) ||
+        !read(y) || !read(cx) || !read(cy))
         return fail();
     out.x = static_cast<short>(x);
     out.y = static_cast<short>(y);
@@ -50,7 +42,7 @@ bool Reader::header(Header& out) noexcept {
     if (!field(out.menu) || !field(out.windowClass) || !field(out.title))
         return fail();
     out.hasFont = (out.style & DS_SETFONT) != 0;
-    if (out.hasFont && (!word(out.pointSize) || !field(out.face)))
+    if (out.hasFont && (!read(out.pointSize) || !field(out.face)))
         return fail();
     haveHeader_ = true;
     remaining_ = out.cdit;
@@ -67,15 +59,15 @@ bool Reader::next(Item& out) noexcept {
     pos_ = aligned;
     out.offset = pos_;
     WORD x, y, cx, cy;
-    if (!dword(out.style) || !dword(out.exStyle) || !word(x) || !word(y) || !word(cx) ||
-        !word(cy) || !word(out.id) || !field(out.windowClass) || !field(out.title))
+    if (!read(out.style) || !read(out.exStyle) || !read(x) || !read(y) || !read(cx) || !read(cy) ||
+        !read(out.id) || !field(out.windowClass) || !field(out.title))
         return fail();
     out.x = static_cast<short>(x);
     out.y = static_cast<short>(y);
     out.cx = static_cast<short>(cx);
     out.cy = static_cast<short>(cy);
     const size_t sizeWord = pos_;
-    if (!word(out.creationDataSize))
+    if (!read(out.creationDataSize))
         return fail();
     if (out.creationDataSize != 0) {
         if (out.creationDataSize < sizeof(WORD) || size_ - sizeWord < out.creationDataSize)

@@ -62,8 +62,7 @@ class Reader {
     size_t position() const noexcept { return pos_; }
 
   private:
-    bool word(WORD& w) noexcept;
-    bool dword(DWORD& d) noexcept;
+    template <typename T> bool read(T& value) noexcept;
     bool field(Field& f) noexcept;
     bool fail() noexcept {
         failed_ = true;
