@@ -10,10 +10,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <iterator>
 #include <optional>
 #include <random>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 using namespace testing_support;
@@ -1099,10 +1101,10 @@ struct Tally {
     }
 };
 
-// Whether some writer stored this value (field picks it from the writer's values).
-template <typename F> bool SomeWriterWrote(F field) {
+// Whether some writer stored this value in the given field.
+template <typename T> bool SomeWriterWrote(T WriterValues::*field, const T& value) {
     for (int w = 0; w < kThreads; ++w)
-        if (field(ValuesOf(w)))
+        if (ValuesOf(w).*field == value)
             return true;
     return false;
 }
@@ -1113,35 +1115,26 @@ void CallerThread(int writer, DWORD until, Tally& tally) {
         WriteAll(mine);
         VTOptSetting s;
         GetVTOptSetting(&s);
-        tally.check(
-            SomeWriterWrote([&](const WriterValues& v) { return v.muteVideo == s.MuteVideo; }),
-            "MuteVideo", s.MuteVideo);
-        tally.check(
-            SomeWriterWrote([&](const WriterValues& v) { return v.viewMode == s.ViewMode; }),
-            "ViewMode", s.ViewMode);
+        tally.check(SomeWriterWrote(&WriterValues::muteVideo, s.MuteVideo), "MuteVideo",
+                    s.MuteVideo);
+        tally.check(SomeWriterWrote(&WriterValues::viewMode, s.ViewMode), "ViewMode", s.ViewMode);
         const auto picture = Terminated(s.PicFileName, 260);
-        tally.check(picture && SomeWriterWrote(
-                                   [&](const WriterValues& v) { return v.picture == *picture; }),
-                    "PicFileName", picture ? picture->size() : 0);
+        tally.check(picture && SomeWriterWrote(&WriterValues::picture, *picture), "PicFileName",
+                    picture ? picture->size() : 0);
         tally.check(s.bMirrorCamera == 0 && s.bShowCallTime == 0, "VTOpt flags",
                     static_cast<unsigned long>(s.bMirrorCamera));
         const DWORD session = GetCallSession();
-        tally.check(SomeWriterWrote([&](const WriterValues& v) { return v.session == session; }),
-                    "VTCallSession", session);
+        tally.check(SomeWriterWrote(&WriterValues::session, session), "VTCallSession", session);
         DWORD csd = 0;
         GetCSDValue(&csd);
-        tally.check(SomeWriterWrote([&](const WriterValues& v) { return v.csd == csd; }),
-                    "CSDISDNEnable", csd);
+        tally.check(SomeWriterWrote(&WriterValues::csd, csd), "CSDISDNEnable", csd);
         const DWORD brightness = fnGetBrightnessPos();
-        tally.check(
-            SomeWriterWrote([&](const WriterValues& v) { return v.brightness == brightness; }),
-            "BrightnessPos", brightness);
+        tally.check(SomeWriterWrote(&WriterValues::brightness, brightness), "BrightnessPos",
+                    brightness);
         DWORD callNow = 0;
         if (IsVTRegisteredEx(kMinute, &callNow))
-            tally.check(callNow == 0 || SomeWriterWrote([&](const WriterValues& v) {
-                            return v.callNow == callNow;
-                        }),
-                        "CallNow", callNow);
+            tally.check(callNow == 0 || SomeWriterWrote(&WriterValues::callNow, callNow), "CallNow",
+                        callNow);
         PhoneSettings p;
         GetPhoneSettings(&p);
         tally.check(std::wstring(L"male.png") == p.PartnerMaleIconPath && p.CallWaitingMsg == 0,
