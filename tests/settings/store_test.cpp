@@ -162,7 +162,6 @@ TEST_F(StoreTest, VendorPathIsBuiltFromTheVendorWord) {
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) noexcept;
 
-
 namespace {
 
 TEST(LibraryFrameTest, OnlyProcessAttachRecordsTheModuleHandle) {
