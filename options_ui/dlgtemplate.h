@@ -39,6 +39,10 @@ struct Item {
     size_t end = 0;            // one past its last byte (creation data included)
 };
 
+// DS_USEPIXELS: positions and sizes in pixels, not dialog units. The handset's dialog
+// manager has it; desktop headers do not.
+constexpr DWORD kUsePixels = 0x8000;
+
 // Standard class atoms.
 constexpr WORD kButton = 0x0080;
 constexpr WORD kEdit = 0x0081;
