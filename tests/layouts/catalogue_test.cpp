@@ -154,3 +154,35 @@ TEST(LayoutCatalogue, OnlyThePickersPushButtonHasText) {
         EXPECT_EQ(button->title, p.text);
     }
 }
+
+TEST(LayoutCatalogue, SmallTemplatesAreStoredByteForByte) {
+    // clang-format off
+    const BYTE sip[] = {
+        0x40, 0x80, 0x00, 0x80,  0x00, 0x00, 0x00, 0x00,  0x01, 0x00,  // style, ex style, cdit
+        0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01, 0x00,                // 0,0 1 x 1
+        0x00, 0x00,  0x00, 0x00,  0x00, 0x00,                          // menu, class, caption
+        0x0A, 0x00,  'S', 0, 'y', 0, 's', 0, 't', 0, 'e', 0, 'm', 0, 0, 0, // 10-point System
+        0x80, 0x00, 0x81, 0x50,  0x00, 0x00, 0x00, 0x00,               // item at offset 40
+        0x0A, 0x00, 0x0A, 0x00, 0x32, 0x00, 0x32, 0x00,  0x1A, 0x04,   // 10,10 50 x 50, id 1050
+        0xFF, 0xFF, 0x81, 0x00,  0x00, 0x00,  0x00, 0x00,              // Edit, no text, no data
+    };
+    const BYTE frame[] = {
+        0x40, 0x80, 0x00, 0x80,  0x00, 0x00, 0x00, 0x00,  0x00, 0x00,
+        0x00, 0x00, 0x00, 0x00, 0xE0, 0x01, 0xB8, 0x02,                // 480 x 696
+        0x00, 0x00,  0x00, 0x00,  0x00, 0x00,
+        0x0A, 0x00,  'S', 0, 'y', 0, 's', 0, 't', 0, 'e', 0, 'm', 0, 0, 0,
+    };
+    // clang-format on
+    const struct {
+        LPCWSTR name;
+        const BYTE* bytes;
+        size_t size;
+    } cases[] = {{L"IDD_QEX_SIP_URI_PORT", sip, sizeof sip},
+                 {MAKEINTRESOURCEW(8138), frame, sizeof frame}};
+    for (const auto& c : cases) {
+        dlgtemplate::Resource r;
+        ASSERT_TRUE(dlgtemplate::FindTemplate(Library(), c.name, kEnglishUS, r));
+        ASSERT_EQ(r.size, c.size);
+        EXPECT_EQ(memcmp(r.data, c.bytes, c.size), 0);
+    }
+}
