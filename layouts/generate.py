@@ -48,10 +48,6 @@ def template_bytes(t):
     return bytes(out)
 
 
-def resource_name(t):
-    return str(t.name)
-
-
 def main():
     outdir = sys.argv[1]
     os.makedirs(outdir, exist_ok=True)
@@ -75,7 +71,7 @@ def main():
         "constexpr CatalogueEntry kCatalogue[] = {",
     ]
     for t in templates.TEMPLATES:
-        name = resource_name(t)
+        name = str(t.name)
         if name in names:
             raise ValueError(f"template {name} listed twice")
         names.add(name)

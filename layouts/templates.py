@@ -76,6 +76,8 @@ class Template:
 
 # fmt: off
 TEMPLATES = [
+    # Template(number or name, family, width, height, style, extended style, font, [
+    #   (id,    class,            style,            x,     y,     cx,   cy[, ex style[, text]]),
     Template(8105, "keypad dialer", 240, 320, PIXELS, 0, None, [
         (23057, HELPER,           HIDDEN,           -1,    0,     0,    0),
         (23056, INVALIDPHONE,     VISIBLE,          6,     0,     237,  23),
