@@ -11,3 +11,6 @@ struct HostCommand {
 
 int RunCall(int argc, wchar_t** argv);
 int RunSettings(int argc, wchar_t** argv);
+int RunLayouts(int argc, wchar_t** argv);
+int RunLayout(int argc, wchar_t** argv);
+int RunRender(int argc, wchar_t** argv);

@@ -14,6 +14,11 @@ const HostCommand kCommands[] = {
     {L"call", L"call NAME [ARGS]      call an export and print its results", RunCall},
     {L"settings", L"settings              every setting the library reads, and its source",
      RunSettings},
+    {L"layouts", L"layouts               every call-screen template: size, styles, font, family",
+     RunLayouts},
+    {L"layout", L"layout ID             one template's controls in order", RunLayout},
+    {L"render", L"render ID FILE.png    a template as a picture; render all DIR: every one",
+     RunRender},
 };
 
 void Usage() {

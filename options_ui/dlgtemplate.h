@@ -39,6 +39,10 @@ struct Item {
     size_t end = 0;            // one past its last byte (creation data included)
 };
 
+// DS_USEPIXELS: positions and sizes in pixels, not dialog units. The handset's dialog
+// manager has it; desktop headers do not.
+constexpr DWORD kUsePixels = 0x8000;
+
 // Standard class atoms.
 constexpr WORD kButton = 0x0080;
 constexpr WORD kEdit = 0x0081;
@@ -76,5 +80,15 @@ class Reader {
     bool haveHeader_ = false;
     bool failed_ = false;
 };
+
+// The bytes of an RT_DIALOG resource of a loaded module (a data-file load too).
+struct Resource {
+    const void* data = nullptr;
+    DWORD size = 0;
+};
+
+// Finds template `name` (a number through MAKEINTRESOURCEW, or a name) in `language`; a
+// neutral language searches as FindResourceW does. False when the module has no such template.
+bool FindTemplate(HMODULE module, LPCWSTR name, WORD language, Resource& out) noexcept;
 
 } // namespace dlgtemplate
