@@ -12,4 +12,25 @@ constexpr REGSAM kRegistryAccess = KEY_READ | KEY_WRITE;
 // The handset looks entry points up by wide name; desktop Win32 only by narrow name.
 FARPROC GetProcAddressW(HMODULE module, const wchar_t* name) noexcept;
 
+// Property-sheet header bits 0x200, 0x1000 and 0x2000 are handset-only; desktop comctl32
+// reads them as help and wizard flags and would show a wizard.
+constexpr DWORD kHandsetOnlySheetFlags = 0x200 | 0x1000 | 0x2000;
+constexpr DWORD SheetFlags(DWORD handsetFlags) noexcept {
+    return handsetFlags & ~kHandsetOnlySheetFlags;
+}
+
+// The handset's GetSysColor takes the index with its flag bit 0x40000000; desktop Win32
+// answers 0 for that and takes the index bare.
+constexpr int SysColorIndex(int handsetIndex) noexcept {
+    return handsetIndex & ~0x40000000;
+}
+
+// Class names as the handset compares them: its static class reports "static", desktop
+// Win32's reports "Static".
+bool IsClassName(const wchar_t* found, const wchar_t* expected) noexcept;
+
+// Desktop property sheets send their pages no WM_ACTIVATE; the handset's pages act on it.
+// Called from a page's WM_NOTIFY, this delivers it from PSN_SETACTIVE and PSN_KILLACTIVE.
+void DeliverPageActivation(HWND page, LPARAM notifyHeader) noexcept;
+
 } // namespace desktop
