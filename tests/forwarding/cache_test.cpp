@@ -83,18 +83,22 @@ TEST_F(ForwardingCacheTest, ChangedEmptyNumberReplacesTheCachedOne) {
     EXPECT_EQ(2u, v.data.size());
 }
 
+using CreateKey = LONG(WINAPI*)(HKEY, LPCWSTR, DWORD, LPWSTR, DWORD, REGSAM, LPSECURITY_ATTRIBUTES,
+                                PHKEY, LPDWORD);
+CreateKey g_realCreate;
 LONG WINAPI FailingCreate(HKEY root, LPCWSTR path, DWORD reserved, LPWSTR cls, DWORD options,
                           REGSAM sam, LPSECURITY_ATTRIBUTES security, PHKEY result,
                           LPDWORD disposition) {
     if (root != HKLM && wcscmp(path, L"VideoService") == 0)
         return ERROR_ACCESS_DENIED;
-    return RegCreateKeyExW(root, path, reserved, cls, options, sam, security, result, disposition);
+    return g_realCreate(root, path, reserved, cls, options, sam, security, result, disposition);
 }
 
 TEST_F(ForwardingCacheTest, NoKeysNoWritesNoFlush) {
     ImportPatch create(GetModuleHandleW(nullptr), "advapi32.dll", "RegCreateKeyExW",
                        reinterpret_cast<void*>(&FailingCreate));
     ASSERT_TRUE(create.active());
+    g_realCreate = create.original<CreateKey>();
     VideoForwardingRecord r = Numbers();
     r.bChanged[kBusy] = TRUE;
     SaveForwardingCache(&r);

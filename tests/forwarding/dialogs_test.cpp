@@ -163,12 +163,13 @@ TEST_F(ServiceDialogsTest, FailedQueryGivenUp) {
     EXPECT_TRUE(Calls(QEX_CALL_SSCANCEL).empty());
 }
 
+HMODULE(WINAPI* g_realLoadLibrary)(LPCWSTR);
 HMODULE WINAPI NoServiceModule(LPCWSTR name) {
     if (_wcsicmp(name, L"QEX3GVT.dll") == 0) {
         SetLastError(ERROR_MOD_NOT_FOUND);
         return nullptr;
     }
-    return LoadLibraryW(name);
+    return g_realLoadLibrary(name);
 }
 
 TEST_F(ServiceDialogsTest, WithoutTheServiceModuleTheQueryWaitsUntilCancelled) {
@@ -176,6 +177,7 @@ TEST_F(ServiceDialogsTest, WithoutTheServiceModuleTheQueryWaitsUntilCancelled) {
     ImportPatch missing(GetModuleHandleW(nullptr), "kernel32.dll", "LoadLibraryW",
                         reinterpret_cast<void*>(&NoServiceModule));
     ASSERT_TRUE(missing.active());
+    g_realLoadLibrary = missing.original<HMODULE(WINAPI*)(LPCWSTR)>();
     auto ui = Query();
     HWND dialog = WaitForDialog(ui->id());
     ASSERT_NE(nullptr, dialog);
