@@ -33,4 +33,16 @@ bool IsClassName(const wchar_t* found, const wchar_t* expected) noexcept;
 // Called from a page's WM_NOTIFY, this delivers it from PSN_SETACTIVE and PSN_KILLACTIVE.
 void DeliverPageActivation(HWND page, LPARAM notifyHeader) noexcept;
 
+// A handset page that ends its sheet with EndDialog ends the sheet; on desktop comctl32 the
+// page is only hidden, so the sheet is closed for it (as cancelled: its result is not used).
+void EndSheetOfPage(HWND page) noexcept;
+
+// The handset's Done button, which SHInitDialog puts in the title bar, sends IDOK to the page;
+// a desktop sheet has none. A Done menu command on the sheet takes its place.
+void AddDoneButton(HWND sheet) noexcept;
+
+// A handset page asks the shell to fit it to the screen on a size change: the page's sheet
+// fills the screen and the page the sheet, in place of the desktop tab and buttons.
+void FitPageToScreen(HWND page) noexcept;
+
 } // namespace desktop
