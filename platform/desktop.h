@@ -25,6 +25,13 @@ constexpr int SysColorIndex(int handsetIndex) noexcept {
     return handsetIndex & ~0x40000000;
 }
 
+// The About logo is created with a parent but without WS_CHILD. Desktop Win32 makes such a
+// window a top-level one with a caption and a frame; as a child it shows the bitmap alone,
+// at the same numbers, counted from the page.
+constexpr DWORD LogoWindowStyle(DWORD handsetStyle) noexcept {
+    return handsetStyle | WS_CHILD;
+}
+
 // Class names as the handset compares them: its static class reports "static", desktop
 // Win32's reports "Static".
 bool IsClassName(const wchar_t* found, const wchar_t* expected) noexcept;
