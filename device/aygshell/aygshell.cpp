@@ -35,12 +35,19 @@ bool IsPropertySheet(HWND window) {
            _wcsicmp(className, WC_TABCONTROLW) == 0;
 }
 
+// Only the bar's own commands: IDOK and IDCANCEL posted to the sheet look the same.
+bool IsMenuBarCommand(HWND window, WORD id) {
+    const HMENU menu = GetMenu(window);
+    return menu != nullptr && GetMenuState(menu, id, MF_BYCOMMAND) != static_cast<UINT>(-1);
+}
+
 // On the handset a property sheet's menu bar talks to the page on show, not to the sheet.
 LRESULT CALLBACK MenuBarSubclass(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                  DWORD_PTR) {
     switch (message) {
     case WM_COMMAND:
-        if (lParam == 0 && HIWORD(wParam) == 0 && IsPropertySheet(window)) {
+        if (lParam == 0 && HIWORD(wParam) == 0 && IsMenuBarCommand(window, LOWORD(wParam)) &&
+            IsPropertySheet(window)) {
             const auto page =
                 reinterpret_cast<HWND>(SendMessageW(window, PSM_GETCURRENTPAGEHWND, 0, 0));
             if (page != nullptr && IsChild(window, page))
