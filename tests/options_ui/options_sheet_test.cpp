@@ -637,6 +637,20 @@ TEST_F(AboutPage, ShowsTheVersionAndTheFilesYear) {
     EXPECT_EQ(1, Press(PSBTN_CANCEL));
 }
 
+TEST_F(AboutPage, FormattedTextsAreCutAt255Characters) {
+    OpenAbout();
+    // Both formats fit in 255 characters; what they make does not, and is cut within the
+    // padding, before the numbers.
+    const std::wstring version = std::wstring(240, L'v') + L"%40s%lu";
+    const std::wstring year = std::wstring(240, L'y') + L"%c%30d";
+    SetWindowTextW(Item(7209), version.c_str());
+    SetWindowTextW(Item(1033), year.c_str());
+    SendMessageW(Page(), WM_ACTIVATE, WA_ACTIVE, 0);
+    EXPECT_EQ(std::wstring(240, L'v') + std::wstring(15, L' '), TextOf(Item(7209)));
+    EXPECT_EQ(std::wstring(240, L'y') + L"\u00A9" + std::wstring(14, L' '), TextOf(Item(1033)));
+    EXPECT_EQ(1, Press(PSBTN_CANCEL));
+}
+
 BOOL WINAPI UnreadableAttributes(LPCWSTR, GET_FILEEX_INFO_LEVELS, LPVOID) {
     SetLastError(ERROR_ACCESS_DENIED);
     return FALSE;
