@@ -76,6 +76,7 @@ void DressSheet(HWND sheet) noexcept {
     wchar_t title[260] = {};
     LoadStringW(g_hResInstance, IDS_SHEET_TITLE, title, 260);
     SetWindowTextW(sheet, title);
+    desktop::FitSheetToScreen(sheet);
 }
 
 bool IsScaledScreen(int width, int height) noexcept {

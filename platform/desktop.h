@@ -36,8 +36,14 @@ constexpr DWORD LogoWindowStyle(DWORD handsetStyle) noexcept {
 // Win32's reports "Static".
 bool IsClassName(const wchar_t* found, const wchar_t* expected) noexcept;
 
+// The handset's sheet fills the screen; desktop comctl32 sizes it to its pages and buttons.
+// Called once the sheet's frame is dressed: the frame takes the screen, its tab control the
+// room the buttons leave, and each page the tab control's display area when it is shown.
+void FitSheetToScreen(HWND sheet) noexcept;
+
 // Desktop property sheets send their pages no WM_ACTIVATE; the handset's pages act on it.
-// Called from a page's WM_NOTIFY, this delivers it from PSN_SETACTIVE and PSN_KILLACTIVE.
+// Called from a page's WM_NOTIFY, this delivers it from PSN_SETACTIVE and PSN_KILLACTIVE, and
+// fits the page shown to its sheet.
 void DeliverPageActivation(HWND page, LPARAM notifyHeader) noexcept;
 
 } // namespace desktop

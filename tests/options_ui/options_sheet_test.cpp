@@ -226,6 +226,14 @@ class OptionsSheet : public testing_support::RegistryTest {
         SendMessageW(Page(), WM_SIZE, SIZE_RESTORED, MAKELPARAM(r.right, r.bottom));
     }
     int ScrollPos() const { return GetScrollPos(Page(), SB_VERT); }
+    // A page shorter than its content on every screen, as a small screen or the input panel
+    // makes it.
+    void ShortenPage() {
+        RECT r = {};
+        GetWindowRect(Page(), &r);
+        SetWindowPos(Page(), nullptr, 0, 0, r.right - r.left, 100,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
 
     // A message box of the sheet's thread with the sheet's title, or null.
     HWND WaitForMessageBox() {
@@ -507,6 +515,7 @@ TEST_F(OptionsSheet, LargeButtonModeOffersTwoLayoutsAndItsOwnCaption) {
 
 TEST_F(OptionsSheet, ScrollsItsControlsUpWithoutMovingThemSideways) {
     Open();
+    ShortenPage();
     const RECT before = PageRect(Page(), Item(1030));
     SendMessageW(Page(), WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 30), 0);
     ASSERT_EQ(30, ScrollPos());
@@ -542,6 +551,7 @@ int ScrolledIntoView(HWND page, HWND control, int position) {
 
 TEST_F(OptionsSheet, AFocusedControlBelowTheViewIsScrolledIntoIt) {
     Open();
+    ShortenPage();
     RECT p = {}, r = {};
     GetWindowRect(Page(), &p);
     GetWindowRect(Item(1023), &r);
@@ -562,6 +572,7 @@ TEST_F(OptionsSheet, AFocusedControlBelowTheViewIsScrolledIntoIt) {
 
 TEST_F(OptionsSheet, WithTheInputPanelUpEachSizeKeepsTheFocusVisible) {
     Open();
+    ShortenPage();
     SendMessageW(Page(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Item(1023)), TRUE);
     ASSERT_TRUE(Eventually([&] { return ScrollPos() > 0; }));
     const int scrolled = ScrollPos();
