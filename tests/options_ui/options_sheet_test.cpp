@@ -412,6 +412,17 @@ TEST_F(OptionsSheet, DeactivationTowardsAnotherWindowKeepsTheSheet) {
     EXPECT_EQ(1, Press(PSBTN_CANCEL));
 }
 
+TEST_F(OptionsSheet, TheDoneItemConfirmsTheSheet) {
+    Open();
+    Click(1020);
+    const HMENU menu = GetMenu(sheet_);
+    ASSERT_NE(static_cast<UINT>(-1), GetMenuState(menu, IDOK, MF_BYCOMMAND))
+        << "activation shows the Done button";
+    SendMessageW(sheet_, WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(1, Closed());
+    EXPECT_EQ(TRUE, Stored().bShowCallTime);
+}
+
 TEST_F(OptionsSheet, MenuCommand2201ConfirmsFromEitherPage) {
     for (int page : {0, 1}) {
         WipeLibraryKeys();

@@ -92,6 +92,25 @@ TEST(SHCreateMenuBar, KeepsTheClientAreaOfTheWindow) {
     DestroyWindow(window);
 }
 
+TEST(SHDoneButton, ShowsAMenuItemThatSendsIdok) {
+    const HWND window = CreateWindowExW(0, L"Static", L"", WS_POPUP | WS_CAPTION, 10, 10, 150, 150,
+                                        nullptr, nullptr, Self(), nullptr);
+    RECT before = {};
+    GetClientRect(window, &before);
+    EXPECT_TRUE(SHDoneButton(window, SHDB_SHOW));
+    const HMENU menu = GetMenu(window);
+    ASSERT_NE(nullptr, menu);
+    EXPECT_NE(static_cast<UINT>(-1), GetMenuState(menu, IDOK, MF_BYCOMMAND));
+    EXPECT_TRUE(SHDoneButton(window, SHDB_SHOW));
+    EXPECT_EQ(1, GetMenuItemCount(menu)) << "shown once";
+    RECT after = {};
+    GetClientRect(window, &after);
+    EXPECT_TRUE(EqualRect(&before, &after));
+    EXPECT_TRUE(SHDoneButton(window, SHDB_HIDE));
+    EXPECT_EQ(static_cast<UINT>(-1), GetMenuState(menu, IDOK, MF_BYCOMMAND));
+    DestroyWindow(window);
+}
+
 TEST(SHDoneButton, RecordsTheStateAndPressingItConfirms) {
     const HWND window = Popup(10, 10);
     EXPECT_FALSE(AygStub_PressDone(window)) << "not shown";
