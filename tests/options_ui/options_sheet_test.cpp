@@ -370,6 +370,17 @@ TEST_F(OptionsSheet, ConfirmingStoresWhatTheUserChose) {
     EXPECT_EQ(2u, s.ViewMode);
 }
 
+TEST_F(OptionsSheet, ApplyingStoresAndClosesTheSheet) {
+    Open();
+    Click(1020);
+    Choose(1041, 1);
+    PostMessageW(sheet_, PSM_PRESSBUTTON, PSBTN_APPLYNOW, 0);
+    EXPECT_EQ(1, Closed()) << "the page confirms the sheet after storing";
+    const VTOptSetting s = Stored();
+    EXPECT_EQ(TRUE, s.bShowCallTime);
+    EXPECT_EQ(1u, s.ViewMode);
+}
+
 TEST_F(OptionsSheet, LeavingWithoutConfirmingStoresNothing) {
     struct Way {
         const char* name;
@@ -611,6 +622,50 @@ TEST_F(OptionsSheet, WithTemplateFontsNoLabelFontIsMade) {
     SetDword(HKEY_LOCAL_MACHINE, kPhoneKey, L"bDBMUI", 1);
     Open();
     EXPECT_EQ(SendMessageW(Page(), WM_GETFONT, 0, 0), SendMessageW(Item(1030), WM_GETFONT, 0, 0));
+    EXPECT_EQ(1, Press(PSBTN_CANCEL));
+}
+
+int g_reportedWidth = 0;
+int g_reportedHeight = 0;
+int WINAPI ReportedMetrics(int index) {
+    if (index == SM_CXSCREEN)
+        return g_reportedWidth;
+    if (index == SM_CYSCREEN)
+        return g_reportedHeight;
+    return GetSystemMetrics(index);
+}
+
+// The scale factor never goes back down: no test after this one looks at it.
+TEST_F(OptionsSheet, OnceRaisedTheScaleFactorStays) {
+    if (ExpectedScale() != 1)
+        GTEST_SKIP() << "this screen raises the factor itself";
+    auto labelHeight = [this] {
+        LOGFONTW font = {};
+        GetObjectW(reinterpret_cast<HFONT>(SendMessageW(Item(1030), WM_GETFONT, 0, 0)), sizeof font,
+                   &font);
+        return font.lfHeight;
+    };
+    Open();
+    EXPECT_EQ(13, labelHeight());
+    Press(PSBTN_CANCEL);
+    CloseHandle(thread_);
+    thread_ = nullptr;
+    sheet_ = nullptr;
+    {
+        g_reportedWidth = 640;
+        g_reportedHeight = 480;
+        testing_support::ImportPatch metrics(Library(), "user32.dll", "GetSystemMetrics",
+                                             reinterpret_cast<void*>(&ReportedMetrics));
+        ASSERT_TRUE(metrics.active());
+        Open();
+        EXPECT_EQ(26, labelHeight()) << "a VGA screen";
+        Press(PSBTN_CANCEL);
+        CloseHandle(thread_);
+        thread_ = nullptr;
+        sheet_ = nullptr;
+    }
+    Open();
+    EXPECT_EQ(26, labelHeight()) << "back on this screen";
     EXPECT_EQ(1, Press(PSBTN_CANCEL));
 }
 
