@@ -295,7 +295,11 @@ void OnSize(HWND page) noexcept {
     SCROLLINFO info = {};
     info.cbSize = sizeof info;
     info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-    info.nMax = g_scrollItems[kScrollItemCount - 1].rect.bottom;
+    // The last recorded item's bottom: 1021's, unless the recording stopped earlier.
+    for (const ScrollItem& item : g_scrollItems) {
+        if (item.window != nullptr)
+            info.nMax = item.rect.bottom;
+    }
     info.nPage = static_cast<UINT>(g_nOptionsPageHeight);
     SetScrollInfo(page, SB_VERT, &info, TRUE);
     MoveScrollItems(0);
