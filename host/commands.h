@@ -8,3 +8,5 @@ struct HostCommand {
     const wchar_t* usage;
     int (*run)(int argc, wchar_t** argv); // argv[0] is the command's own name
 };
+
+int RunOptions(int argc, wchar_t** argv);

@@ -19,6 +19,9 @@ const HostCommand kCommands[] = {
          std::wprintf(L"%lu\n", get());
          return 0;
      }},
+    {L"options",
+     L"options [WxH] [--shots DIR] [--close]  the options sheet, a picture of each page",
+     RunOptions},
 };
 
 void Usage() {

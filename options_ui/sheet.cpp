@@ -1,12 +1,16 @@
 #include "sheet.h"
 
+#include "options_ui/about_page.h"
+#include "options_ui/options_page.h"
 #include "platform/desktop.h"
 #include "settings/library.h"
 
 #include "aygshell.h"
+#include "ringmos.h"
 
 #include <commctrl.h>
 
+#include <cstddef>
 #include <cwchar>
 
 int g_nScreenScale = 1;
@@ -20,6 +24,24 @@ constexpr int kSheetCallbackVersion = 0x20E;
 // The handset's sheet also asks its callback for a version and for the title.
 constexpr UINT kPscbGetVersion = 3;
 constexpr UINT kPscbGetTitle = 4;
+
+constexpr DWORD kSheetFlags =
+    PSH_PROPTITLE | PSH_PROPSHEETPAGE | PSH_USECALLBACK | 0x200 | 0x1000 | 0x2000;
+static_assert(kSheetFlags == 0x3309, "the handset's sheet flags");
+// The handset's header and pages are 40 bytes, as the version-1 structures are here.
+constexpr UINT kSheetHeaderSize = 40;
+constexpr UINT kSheetPageSize = 40;
+static_assert(offsetof(PROPSHEETHEADERW, pfnCallback) + sizeof(PFNPROPSHEETCALLBACK) ==
+                  kSheetHeaderSize,
+              "sheet header");
+// The sheet steps through the page array by each page's dwSize.
+static_assert(sizeof(PROPSHEETPAGEW_V1) == kSheetPageSize, "sheet page");
+
+struct ScreenSize {
+    int width, height;
+};
+// VGA and WVGA screens, either way up.
+constexpr ScreenSize kScaledScreens[] = {{640, 480}, {480, 640}, {800, 480}, {480, 800}};
 
 int g_nSheetOrientation = 0;
 BOOL g_bOrientationChanged = FALSE;
@@ -54,9 +76,57 @@ void DressSheet(HWND sheet) noexcept {
     wchar_t title[260] = {};
     LoadStringW(g_hResInstance, IDS_SHEET_TITLE, title, 260);
     SetWindowTextW(sheet, title);
+    desktop::FitSheetToScreen(sheet);
+}
+
+bool IsScaledScreen(int width, int height) noexcept {
+    for (const ScreenSize& s : kScaledScreens) {
+        if (s.width == width && s.height == height)
+            return true;
+    }
+    return false;
+}
+
+PROPSHEETPAGEW_V1 Page(WORD templateId, DLGPROC procedure, LPARAM lParam) noexcept {
+    PROPSHEETPAGEW_V1 page = {};
+    page.dwSize = kSheetPageSize;
+    page.hInstance = g_hResInstance;
+    page.pszTemplate = MAKEINTRESOURCEW(templateId);
+    page.pfnDlgProc = procedure;
+    page.lParam = lParam;
+    return page;
 }
 
 } // namespace
+
+extern "C" int WINAPI CreateVTOpt(HWND parent) noexcept {
+    if (IsScaledScreen(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)))
+        g_nScreenScale = 2;
+    VTOptSetting setting = {};
+    GetVTOptSetting(&setting);
+    VideoCFSettings forwarding = {};
+    GetVideoCFSettings(&forwarding);
+    ReadDBMUIFlag();
+
+    PROPSHEETPAGEW_V1 pages[3] = {};
+    UINT count = 0;
+    pages[count++] = Page(IDD_OPTIONS_WIDE, VTOptPageProc, reinterpret_cast<LPARAM>(&setting));
+    pages[count++] = Page(IDD_ABOUT_WIDE, AboutPageProc, 0);
+
+    PROPSHEETHEADERW header = {};
+    header.dwSize = kSheetHeaderSize;
+    header.dwFlags = desktop::SheetFlags(kSheetFlags);
+    header.hwndParent = parent;
+    header.hInstance = g_hResInstance;
+    header.pszCaption = L"";
+    header.nPages = count;
+    header.nStartPage = 0;
+    header.ppsp = reinterpret_cast<LPCPROPSHEETPAGEW>(pages);
+    header.pfnCallback = VTOptSheetCallback;
+    if (PropertySheetW(&header) == 1)
+        SetVTOptSetting(&setting);
+    return 1;
+}
 
 void PressSheetButton(HWND page, int button) noexcept {
     const HWND sheet = GetParent(page);

@@ -18,13 +18,73 @@ bool IsClassName(const wchar_t* found, const wchar_t* expected) noexcept {
     return _wcsicmp(found, expected) == 0;
 }
 
+namespace {
+
+constexpr int kSheetTabControlId = 12320;
+
+struct Shift {
+    HWND tabs;
+    int dx, dy;
+};
+
+// The tab control grows with the frame; the buttons below and beside it move with its edge.
+BOOL CALLBACK ShiftSheetChild(HWND child, LPARAM parameter) {
+    const auto* shift = reinterpret_cast<const Shift*>(parameter);
+    if (GetParent(child) != GetParent(shift->tabs))
+        return TRUE;
+    RECT r = {};
+    GetWindowRect(child, &r);
+    MapWindowPoints(nullptr, GetParent(child), reinterpret_cast<POINT*>(&r), 2);
+    if (child == shift->tabs)
+        SetWindowPos(child, nullptr, 0, 0, r.right - r.left + shift->dx,
+                     r.bottom - r.top + shift->dy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    else
+        SetWindowPos(child, nullptr, r.left + shift->dx, r.top + shift->dy, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    return TRUE;
+}
+
+void FitPageToSheet(HWND page) noexcept {
+    const HWND sheet = GetParent(page);
+    const HWND tabs = sheet != nullptr ? GetDlgItem(sheet, kSheetTabControlId) : nullptr;
+    if (tabs == nullptr)
+        return;
+    RECT area = {};
+    GetWindowRect(tabs, &area);
+    MapWindowPoints(nullptr, sheet, reinterpret_cast<POINT*>(&area), 2);
+    SendMessageW(tabs, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
+    RECT current = {};
+    GetWindowRect(page, &current);
+    MapWindowPoints(nullptr, sheet, reinterpret_cast<POINT*>(&current), 2);
+    if (!EqualRect(&current, &area))
+        SetWindowPos(page, nullptr, area.left, area.top, area.right - area.left,
+                     area.bottom - area.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+} // namespace
+
+void FitSheetToScreen(HWND sheet) noexcept {
+    const HWND tabs = GetDlgItem(sheet, kSheetTabControlId);
+    if (tabs == nullptr)
+        return;
+    RECT before = {};
+    GetClientRect(sheet, &before);
+    SetWindowPos(sheet, nullptr, 0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT after = {};
+    GetClientRect(sheet, &after);
+    Shift shift = {tabs, after.right - before.right, after.bottom - before.bottom};
+    EnumChildWindows(sheet, ShiftSheetChild, reinterpret_cast<LPARAM>(&shift));
+}
+
 void DeliverPageActivation(HWND page, LPARAM notifyHeader) noexcept {
     const auto* header = reinterpret_cast<const NMHDR*>(notifyHeader);
     if (header == nullptr)
         return;
-    if (header->code == static_cast<UINT>(PSN_SETACTIVE))
+    if (header->code == static_cast<UINT>(PSN_SETACTIVE)) {
+        FitPageToSheet(page);
         SendMessageW(page, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, 0), 0);
-    else if (header->code == static_cast<UINT>(PSN_KILLACTIVE))
+    } else if (header->code == static_cast<UINT>(PSN_KILLACTIVE))
         SendMessageW(page, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), 0);
 }
 

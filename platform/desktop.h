@@ -25,12 +25,25 @@ constexpr int SysColorIndex(int handsetIndex) noexcept {
     return handsetIndex & ~0x40000000;
 }
 
+// The About logo is created with a parent but without WS_CHILD. Desktop Win32 makes such a
+// window a top-level one with a caption and a frame; as a child it shows the bitmap alone,
+// at the same numbers, counted from the page.
+constexpr DWORD LogoWindowStyle(DWORD handsetStyle) noexcept {
+    return handsetStyle | WS_CHILD;
+}
+
 // Class names as the handset compares them: its static class reports "static", desktop
 // Win32's reports "Static".
 bool IsClassName(const wchar_t* found, const wchar_t* expected) noexcept;
 
+// The handset's sheet fills the screen; desktop comctl32 sizes it to its pages and buttons.
+// Called once the sheet's frame is dressed: the frame takes the screen, its tab control the
+// room the buttons leave, and each page the tab control's display area when it is shown.
+void FitSheetToScreen(HWND sheet) noexcept;
+
 // Desktop property sheets send their pages no WM_ACTIVATE; the handset's pages act on it.
-// Called from a page's WM_NOTIFY, this delivers it from PSN_SETACTIVE and PSN_KILLACTIVE.
+// Called from a page's WM_NOTIFY, this delivers it from PSN_SETACTIVE and PSN_KILLACTIVE, and
+// fits the page shown to its sheet.
 void DeliverPageActivation(HWND page, LPARAM notifyHeader) noexcept;
 
 // A handset page that ends its sheet with EndDialog ends the sheet; on desktop comctl32 the

@@ -35,12 +35,21 @@ bool IsPropertySheet(HWND window) {
            _wcsicmp(className, WC_TABCONTROLW) == 0;
 }
 
+// Only the bar's own commands: IDOK and IDCANCEL posted to the sheet look the same, and the
+// Done item confirms the sheet itself.
+bool IsMenuBarCommand(HWND window, WORD id) {
+    const HMENU menu = GetMenu(window);
+    return id != IDOK && menu != nullptr &&
+           GetMenuState(menu, id, MF_BYCOMMAND) != static_cast<UINT>(-1);
+}
+
 // On the handset a property sheet's menu bar talks to the page on show, not to the sheet.
 LRESULT CALLBACK MenuBarSubclass(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                  DWORD_PTR) {
     switch (message) {
     case WM_COMMAND:
-        if (lParam == 0 && HIWORD(wParam) == 0 && IsPropertySheet(window)) {
+        if (lParam == 0 && HIWORD(wParam) == 0 && IsMenuBarCommand(window, LOWORD(wParam)) &&
+            IsPropertySheet(window)) {
             const auto page =
                 reinterpret_cast<HWND>(SendMessageW(window, PSM_GETCURRENTPAGEHWND, 0, 0));
             if (page != nullptr && IsChild(window, page))
@@ -69,6 +78,29 @@ void AttachMenuKeepingClient(HWND window, HMENU menu) {
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// The handset shows Done in the title bar; a desktop title bar has no room for it, so it
+// becomes an item of the window's menu bar that sends IDOK, as the handset's button does.
+void ShowDoneItem(HWND window, bool show) {
+    if (GetWindowLongW(window, GWL_STYLE) & WS_CHILD)
+        return;
+    HMENU menu = GetMenu(window);
+    const bool present =
+        menu != nullptr && GetMenuState(menu, IDOK, MF_BYCOMMAND) != static_cast<UINT>(-1);
+    if (show && !present) {
+        if (menu == nullptr) {
+            menu = CreateMenu();
+            AppendMenuW(menu, MF_STRING, IDOK, L"OK");
+            AttachMenuKeepingClient(window, menu);
+        } else {
+            AppendMenuW(menu, MF_STRING, IDOK, L"OK");
+        }
+        DrawMenuBar(window);
+    } else if (!show && present) {
+        DeleteMenu(menu, IDOK, MF_BYCOMMAND);
+        DrawMenuBar(window);
+    }
+}
+
 } // namespace
 
 extern "C" BOOL WINAPI SHInitDialog(PSHINITDLGINFO info) {
@@ -83,6 +115,8 @@ extern "C" BOOL WINAPI SHInitDialog(PSHINITDLGINFO info) {
         if (flags & SHIDIF_DONEBUTTON)
             g_doneState[info->hDlg] = SHDB_SHOW;
     }
+    if (flags & SHIDIF_DONEBUTTON)
+        ShowDoneItem(info->hDlg, true);
     if (flags & (SHIDIF_SIZEDLG | SHIDIF_SIZEDLGFULLSCREEN | SHIDIF_FULLSCREENNOMENUBAR)) {
         // A page fills its sheet; a top-level dialog fills the screen.
         RECT area = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
@@ -116,8 +150,11 @@ extern "C" BOOL WINAPI SHCreateMenuBar(SHMENUBARINFO* info) {
 extern "C" BOOL WINAPI SHDoneButton(HWND window, DWORD state) {
     if (!IsWindow(window))
         return FALSE;
-    std::lock_guard<std::mutex> guard(g_lock);
-    g_doneState[window] = state;
+    {
+        std::lock_guard<std::mutex> guard(g_lock);
+        g_doneState[window] = state;
+    }
+    ShowDoneItem(window, state == SHDB_SHOW);
     return TRUE;
 }
 
