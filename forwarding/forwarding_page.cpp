@@ -28,17 +28,23 @@ constexpr int kMaxTypedNumber = 64;
 constexpr LONG kPageFontHeight = 13;
 constexpr LONG kPageFontWeight = 500;
 
-constexpr WORD kFontedControls[] = {IDC_LABEL_MAIN,    IDC_CONDITION_CHECK + kAllCalls,
-                                    IDC_LABEL_NOTE,    IDC_CONDITION_CHECK + kNoAnswer,
-                                    IDC_NOREPLY_LABEL, IDC_CONDITION_CHECK + kUnavailable,
+constexpr WORD kFontedControls[] = {IDC_LABEL_MAIN,
+                                    IDC_CONDITION_CHECK + kAllCalls,
+                                    IDC_LABEL_NOTE,
+                                    IDC_CONDITION_CHECK + kNoAnswer,
+                                    IDC_NOREPLY_LABEL,
+                                    IDC_CONDITION_CHECK + kUnavailable,
                                     IDC_CONDITION_CHECK + kBusy};
 // What all calls being on takes away, and gives back when it goes off; the delay follows the
 // no-answer box alone.
-constexpr WORD kDisabledByAllCalls[] = {
-    IDC_CONDITION_CHECK + kNoAnswer,     IDC_CONDITION_NUMBER + kNoAnswer,
-    IDC_NOREPLY_LABEL,                   IDC_NOREPLY_LIST,
-    IDC_CONDITION_CHECK + kUnavailable,  IDC_CONDITION_CHECK + kBusy,
-    IDC_CONDITION_NUMBER + kUnavailable, IDC_CONDITION_NUMBER + kBusy};
+constexpr WORD kDisabledByAllCalls[] = {IDC_CONDITION_CHECK + kNoAnswer,
+                                        IDC_CONDITION_NUMBER + kNoAnswer,
+                                        IDC_NOREPLY_LABEL,
+                                        IDC_NOREPLY_LIST,
+                                        IDC_CONDITION_CHECK + kUnavailable,
+                                        IDC_CONDITION_CHECK + kBusy,
+                                        IDC_CONDITION_NUMBER + kUnavailable,
+                                        IDC_CONDITION_NUMBER + kBusy};
 constexpr WORD kEnabledWithoutAllCalls[] = {
     IDC_CONDITION_CHECK + kNoAnswer,     IDC_CONDITION_NUMBER + kNoAnswer,
     IDC_CONDITION_CHECK + kUnavailable,  IDC_CONDITION_CHECK + kBusy,
@@ -181,8 +187,8 @@ INT_PTR CALLBACK ForwardingPageProc(HWND page, UINT message, WPARAM wParam,
         return FALSE;
 
     case WM_NOTIFY:
-        if (lParam != 0 && reinterpret_cast<const NMHDR*>(lParam)->code ==
-                               static_cast<UINT>(PSN_APPLY))
+        if (lParam != 0 &&
+            reinterpret_cast<const NMHDR*>(lParam)->code == static_cast<UINT>(PSN_APPLY))
             Commit(page);
         return FALSE;
 

@@ -1,9 +1,9 @@
 #include "desktop.h"
 
+#include <aygshell.h>
 #include <commctrl.h>
 
 #include <cwchar>
-#include <initializer_list>
 
 namespace desktop {
 
@@ -91,16 +91,14 @@ void DeliverPageActivation(HWND page, LPARAM notifyHeader) noexcept {
 namespace {
 
 constexpr UINT_PTR kDoneSubclassId = 0x444F;
-constexpr int kSheetTabControlId = 12320;
-constexpr int kSheetApplyButtonId = 0x3021;
-constexpr int kSheetHelpButtonId = 9;
 
-LRESULT CALLBACK DoneButtonSubclass(HWND sheet, UINT message, WPARAM wParam, LPARAM lParam,
-                                    UINT_PTR, DWORD_PTR) {
+// The sheet's OK, from its button or from the Done item, goes to the page as the handset's
+// Done button does, and leaves the sheet open for the page to end.
+LRESULT CALLBACK PageDoneSubclass(HWND sheet, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                  DWORD_PTR) {
     switch (message) {
     case WM_COMMAND:
-        // From the menu: lParam names no control.
-        if (LOWORD(wParam) == IDOK && lParam == 0) {
+        if (LOWORD(wParam) == IDOK) {
             const auto page =
                 reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
             if (page != nullptr)
@@ -109,23 +107,12 @@ LRESULT CALLBACK DoneButtonSubclass(HWND sheet, UINT message, WPARAM wParam, LPA
         }
         break;
     case WM_NCDESTROY:
-        RemoveWindowSubclass(sheet, DoneButtonSubclass, kDoneSubclassId);
+        RemoveWindowSubclass(sheet, PageDoneSubclass, kDoneSubclassId);
         break;
     default:
         break;
     }
     return DefSubclassProc(sheet, message, wParam, lParam);
-}
-
-void MoveIfNeeded(HWND window, const RECT& target) {
-    RECT now = {};
-    GetWindowRect(window, &now);
-    if (const HWND parent = GetParent(window); parent != nullptr && (GetWindowLongW(window, GWL_STYLE) & WS_CHILD))
-        MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&now), 2);
-    // Moving a window that is already in place would only size it again, and again.
-    if (!EqualRect(&now, &target))
-        SetWindowPos(window, nullptr, target.left, target.top, target.right - target.left,
-                     target.bottom - target.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 } // namespace
@@ -136,31 +123,15 @@ void EndSheetOfPage(HWND page) noexcept {
 }
 
 void AddDoneButton(HWND sheet) noexcept {
-    if (sheet == nullptr || GetMenu(sheet) != nullptr)
-        return;
-    HMENU menu = CreateMenu();
-    if (menu == nullptr)
-        return;
-    AppendMenuW(menu, MF_STRING, IDOK, L"Done");
-    if (!SetWindowSubclass(sheet, DoneButtonSubclass, kDoneSubclassId, 0)) {
-        DestroyMenu(menu);
-        return;
-    }
-    SetMenu(sheet, menu); // destroyed with the sheet
+    if (sheet != nullptr && SetWindowSubclass(sheet, PageDoneSubclass, kDoneSubclassId, 0))
+        SHDoneButton(sheet, SHDB_SHOW);
 }
 
 void FitPageToScreen(HWND page) noexcept {
-    const HWND sheet = GetParent(page);
-    if (sheet == nullptr)
-        return;
-    for (int id : {kSheetTabControlId, IDOK, IDCANCEL, kSheetApplyButtonId, kSheetHelpButtonId}) {
-        if (const HWND control = GetDlgItem(sheet, id))
-            ShowWindow(control, SW_HIDE);
+    if (const HWND sheet = GetParent(page)) {
+        FitSheetToScreen(sheet);
+        FitPageToSheet(page);
     }
-    MoveIfNeeded(sheet, RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)});
-    RECT client = {};
-    GetClientRect(sheet, &client);
-    MoveIfNeeded(page, client);
 }
 
 } // namespace desktop

@@ -50,12 +50,13 @@ void DeliverPageActivation(HWND page, LPARAM notifyHeader) noexcept;
 // page is only hidden, so the sheet is closed for it (as cancelled: its result is not used).
 void EndSheetOfPage(HWND page) noexcept;
 
-// The handset's Done button, which SHInitDialog puts in the title bar, sends IDOK to the page;
-// a desktop sheet has none. A Done menu command on the sheet takes its place.
+// The handset's Done button, which SHInitDialog puts in the title bar of a page's sheet, sends
+// IDOK to the page; a desktop sheet applies and closes on its OK instead. Routes the sheet's OK
+// and the shell's Done item to the page.
 void AddDoneButton(HWND sheet) noexcept;
 
-// A handset page asks the shell to fit it to the screen on a size change: the page's sheet
-// fills the screen and the page the sheet, in place of the desktop tab and buttons.
+// A handset page asks the shell to fit it to the screen on a size change: here the page's
+// sheet fills the screen and the page its tab control's display area.
 void FitPageToScreen(HWND page) noexcept;
 
 } // namespace desktop
