@@ -1,5 +1,7 @@
 #include "sheet.h"
 
+#include "forwarding/record.h"
+#include "forwarding/services_page.h"
 #include "options_ui/about_page.h"
 #include "options_ui/options_page.h"
 #include "platform/desktop.h"
@@ -111,6 +113,8 @@ extern "C" int WINAPI CreateVTOpt(HWND parent) noexcept {
     PROPSHEETPAGEW_V1 pages[3] = {};
     UINT count = 0;
     pages[count++] = Page(IDD_OPTIONS_WIDE, VTOptPageProc, reinterpret_cast<LPARAM>(&setting));
+    if (forwarding.SupportCF)
+        pages[count++] = Page(IDD_SERVICES_WIDE, VideoServicesPageProc, 0);
     pages[count++] = Page(IDD_ABOUT_WIDE, AboutPageProc, 0);
 
     PROPSHEETHEADERW header = {};

@@ -6,6 +6,7 @@
 #include "coredll.h"
 #include "import_patch.h"
 #include "options_ui/dlgtemplate.h"
+#include "qex3gvt.h"
 #include "registry_fixture.h"
 
 #include <commctrl.h>
@@ -289,6 +290,17 @@ TEST_F(OptionsSheet, OpensDressedWithTheTemplateForTheScreen) {
         // The focused control may have been scrolled into view.
         EXPECT_EQ(want.top - ScrollPos(), got.top) << id;
     }
+    EXPECT_EQ(1, Press(PSBTN_CANCEL));
+}
+
+TEST_F(OptionsSheet, WithForwardingSupportTheServicesPageStandsInTheMiddle) {
+    SetDword(HKEY_LOCAL_MACHINE, kPhoneKey, L"SupportCF", 1);
+    Open();
+    EXPECT_EQ(3, SendMessageW(GetDlgItem(sheet_, 12320), TCM_GETITEMCOUNT, 0, 0));
+    ShowPage(1);
+    EXPECT_NE(nullptr, Item(7206)) << "template 7302, the services list";
+    ShowPage(2);
+    EXPECT_NE(nullptr, Item(7209)) << "template 7308, the About page";
     EXPECT_EQ(1, Press(PSBTN_CANCEL));
 }
 
@@ -712,6 +724,14 @@ TEST_F(AboutPage, ShowsTheVersionAndTheFilesYear) {
     EXPECT_EQ(version, TextOf(Item(7209)));
     EXPECT_EQ(year, TextOf(Item(1033)));
     EXPECT_EQ(1, Press(PSBTN_CANCEL));
+}
+
+TEST_F(AboutPage, TheVersionLineCarriesTheServiceModulesVersion) {
+    QexStub_SetVersion(4242);
+    OpenAbout();
+    EXPECT_NE(std::wstring::npos, TextOf(Item(7209)).find(L"4242")) << TextOf(Item(7209));
+    EXPECT_EQ(1, Press(PSBTN_CANCEL));
+    QexStub_SetVersion(kQexStubDefaultVersion);
 }
 
 TEST_F(AboutPage, FormattedTextsAreCutAt255Characters) {
