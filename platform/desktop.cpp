@@ -123,8 +123,11 @@ void EndSheetOfPage(HWND page) noexcept {
 }
 
 void AddDoneButton(HWND sheet) noexcept {
-    if (sheet != nullptr && SetWindowSubclass(sheet, PageDoneSubclass, kDoneSubclassId, 0))
-        SHDoneButton(sheet, SHDB_SHOW);
+    if (sheet == nullptr || !SetWindowSubclass(sheet, PageDoneSubclass, kDoneSubclassId, 0))
+        return;
+    // The item's menu bar grows the frame; the frame still takes the screen alone.
+    SHDoneButton(sheet, SHDB_SHOW);
+    FitSheetToScreen(sheet);
 }
 
 void FitPageToScreen(HWND page) noexcept {

@@ -101,6 +101,45 @@ HWND WaitForDialog(DWORD threadId, DWORD timeoutMs) {
         threadId, [](HWND w) { return !IsRetryBox(w); }, timeoutMs);
 }
 
+namespace {
+
+struct Lookup {
+    int id;
+    HWND found;
+};
+
+BOOL CALLBACK MatchId(HWND child, LPARAM param) {
+    auto* l = reinterpret_cast<Lookup*>(param);
+    if (GetDlgCtrlID(child) == l->id) {
+        l->found = child;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+} // namespace
+
+HWND Descendant(HWND top, int id) {
+    Lookup l{id, nullptr};
+    EnumChildWindows(top, MatchId, reinterpret_cast<LPARAM>(&l));
+    return l.found;
+}
+
+HWND WaitForWindowWith(DWORD threadId, int controlId, DWORD timeoutMs) {
+    return WaitForWindow(
+        threadId, [controlId](HWND w) { return Descendant(w, controlId) != nullptr; }, timeoutMs);
+}
+
+bool WaitGone(HWND window, DWORD timeoutMs) {
+    const DWORD start = GetTickCount();
+    while (IsWindow(window) && IsWindowVisible(window)) {
+        if (GetTickCount() - start > timeoutMs)
+            return false;
+        Sleep(10);
+    }
+    return true;
+}
+
 void Press(HWND dialog, int id) {
     PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
                  reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));

@@ -40,6 +40,13 @@ bool StaysAbsent(DWORD threadId, const std::function<bool(HWND)>& match, DWORD f
 
 int CountWindows(DWORD threadId, const std::function<bool(HWND)>& match);
 
+// The window's descendant with the id, at any depth (a sheet's page's control).
+HWND Descendant(HWND top, int id);
+// The thread's top-level window that holds a control with the id.
+HWND WaitForWindowWith(DWORD threadId, int controlId, DWORD timeoutMs = 5000);
+// Waits until the window has gone.
+bool WaitGone(HWND window, DWORD timeoutMs = 5000);
+
 // Posts the click of button id, as the button itself reports it.
 void Press(HWND dialog, int id);
 std::wstring Text(HWND window);
