@@ -3,4 +3,5 @@
 
 #include <windows.h>
 
-INT_PTR CALLBACK VideoServicesPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK VideoServicesPageProc(HWND page, UINT message, WPARAM wParam,
+                                       LPARAM lParam) noexcept;

@@ -14,3 +14,4 @@ int RunSettings(int argc, wchar_t** argv);
 int RunLayouts(int argc, wchar_t** argv);
 int RunLayout(int argc, wchar_t** argv);
 int RunRender(int argc, wchar_t** argv);
+int RunOptions(int argc, wchar_t** argv);

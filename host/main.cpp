@@ -19,6 +19,9 @@ const HostCommand kCommands[] = {
     {L"layout", L"layout ID             one template's controls in order", RunLayout},
     {L"render", L"render ID FILE.png    a template as a picture; render all DIR: every one",
      RunRender},
+    {L"options",
+     L"options [WxH] [--shots DIR] [--close]  the options sheet, a picture of each page",
+     RunOptions},
 };
 
 void Usage() {

@@ -12,4 +12,51 @@ constexpr REGSAM kRegistryAccess = KEY_READ | KEY_WRITE;
 // The handset looks entry points up by wide name; desktop Win32 only by narrow name.
 FARPROC GetProcAddressW(HMODULE module, const wchar_t* name) noexcept;
 
+// Property-sheet header bits 0x200, 0x1000 and 0x2000 are handset-only; desktop comctl32
+// reads them as help and wizard flags and would show a wizard.
+constexpr DWORD kHandsetOnlySheetFlags = 0x200 | 0x1000 | 0x2000;
+constexpr DWORD SheetFlags(DWORD handsetFlags) noexcept {
+    return handsetFlags & ~kHandsetOnlySheetFlags;
+}
+
+// The handset's GetSysColor takes the index with its flag bit 0x40000000; desktop Win32
+// answers 0 for that and takes the index bare.
+constexpr int SysColorIndex(int handsetIndex) noexcept {
+    return handsetIndex & ~0x40000000;
+}
+
+// The About logo is created with a parent but without WS_CHILD. Desktop Win32 makes such a
+// window a top-level one with a caption and a frame; as a child it shows the bitmap alone,
+// at the same numbers, counted from the page.
+constexpr DWORD LogoWindowStyle(DWORD handsetStyle) noexcept {
+    return handsetStyle | WS_CHILD;
+}
+
+// Class names as the handset compares them: its static class reports "static", desktop
+// Win32's reports "Static".
+bool IsClassName(const wchar_t* found, const wchar_t* expected) noexcept;
+
+// The handset's sheet fills the screen; desktop comctl32 sizes it to its pages and buttons.
+// Called once the sheet's frame is dressed: the frame takes the screen, its tab control the
+// room the buttons leave, and each page the tab control's display area when it is shown.
+void FitSheetToScreen(HWND sheet) noexcept;
+
+// Desktop property sheets send their pages no WM_ACTIVATE; the handset's pages act on it.
+// Called from a page's WM_NOTIFY, this delivers it from PSN_SETACTIVE and PSN_KILLACTIVE, and
+// fits the page shown to its sheet.
+void DeliverPageActivation(HWND page, LPARAM notifyHeader) noexcept;
+
+// A handset page that ends its sheet with EndDialog ends the sheet; on desktop comctl32 the
+// page is only hidden, so the sheet is closed for it (as cancelled: its result is not used).
+void EndSheetOfPage(HWND page) noexcept;
+
+// The handset's Done button, which SHInitDialog puts in the title bar of a page's sheet, sends
+// IDOK to the page; a desktop sheet applies and closes on its OK instead. Routes the sheet's OK
+// and the shell's Done item to the page.
+void AddDoneButton(HWND sheet) noexcept;
+
+// A handset page asks the shell to fit it to the screen on a size change: here the page's
+// sheet fills the screen and the page its tab control's display area.
+void FitPageToScreen(HWND page) noexcept;
+
 } // namespace desktop

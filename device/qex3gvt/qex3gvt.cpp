@@ -1,0 +1,265 @@
+// Stand-in for the handset's video-telephony service: a simulated network that keeps the four
+// forwarding conditions and answers each query or update from a thread of its own, after a
+// settable delay, by posting the report to the request's window.
+#include "qex3gvt.h"
+
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+struct Operation {
+    bool update;
+    VTServiceRequest request; // taken at the call: the caller may reuse its block meanwhile
+    VTServiceRequest* target; // the caller's block, filled in by a query
+    DWORD dueTick;
+};
+
+std::mutex g_lock;
+std::condition_variable g_wake;
+std::condition_variable g_idle;
+std::deque<Operation> g_queue;
+bool g_busy = false; // the worker holds an operation outside the queue
+bool g_workerStarted = false;
+
+QexStubState g_state;
+DWORD g_delayMs = kQexStubDefaultDelayMs;
+UINT g_failNext = 0;
+bool g_silent = false;
+DWORD g_nextCode = 0;
+UINT g_repeat = 0;
+DWORD g_version = kQexStubDefaultVersion;
+std::vector<QexStubCall> g_log;
+
+VTServiceCondition& Slot(VTServiceRequest& r, int condition) {
+    switch (condition) {
+    case QEX_ALL_CALLS:
+        return r.allCalls;
+    case QEX_BUSY:
+        return r.busy;
+    case QEX_NO_ANSWER:
+        return r.noAnswer;
+    default:
+        return r.unavailable;
+    }
+}
+
+void ResetState() {
+    std::memset(&g_state, 0, sizeof g_state);
+    g_state.dwNoReplyTime = 20;
+}
+
+void Log(DWORD kind, const VTServiceRequest* request) {
+    QexStubCall call{};
+    call.kind = kind;
+    if (request != nullptr)
+        call.request = *request;
+    g_log.push_back(call);
+}
+
+// Runs on the worker with the lock held; returns the report's code.
+DWORD Complete(Operation& op) {
+    const bool fail = g_failNext > 0;
+    if (fail)
+        --g_failNext;
+    if (op.update) {
+        if (fail)
+            return VTS_SETCF_FAILED;
+        for (int c = 0; c < QEX_CONDITIONS; ++c) {
+            const VTServiceCondition& s = Slot(op.request, c);
+            if (s.bSelect == 0)
+                continue;
+            g_state.bActive[c] = s.bActive != 0;
+            std::memcpy(g_state.szNumber[c], s.szNumber, sizeof s.szNumber);
+            g_state.szNumber[c][255] = L'\0';
+            if (c == QEX_NO_ANSWER)
+                g_state.dwNoReplyTime = op.request.dwNoReplyTime;
+        }
+        return VTS_SETCF_DONE;
+    }
+    if (fail)
+        return VTS_GETCF_FAILED;
+    for (int c = 0; c < QEX_CONDITIONS; ++c) {
+        VTServiceCondition& s = Slot(*op.target, c);
+        if (Slot(op.request, c).bSelect == 0)
+            continue;
+        s.bActive = g_state.bActive[c];
+        std::memcpy(s.szNumber, g_state.szNumber[c], sizeof s.szNumber);
+    }
+    op.target->dwNoReplyTime = g_state.dwNoReplyTime;
+    return VTS_GETCF_DONE;
+}
+
+DWORD WINAPI Worker(void*) {
+    std::unique_lock<std::mutex> lock(g_lock);
+    for (;;) {
+        if (g_queue.empty()) {
+            g_wake.wait(lock);
+            continue;
+        }
+        const DWORD now = GetTickCount();
+        const LONG wait = static_cast<LONG>(g_queue.front().dueTick - now);
+        if (wait > 0) {
+            g_wake.wait_for(lock, std::chrono::milliseconds(wait));
+            continue;
+        }
+        Operation op = g_queue.front();
+        g_queue.pop_front();
+        g_busy = true;
+        DWORD code = Complete(op);
+        if (g_nextCode != 0) {
+            code = g_nextCode;
+            g_nextCode = 0;
+        }
+        const UINT copies = 1 + g_repeat;
+        const HWND window = op.request.hwndNotify;
+        const UINT message = op.request.uNotifyMsg;
+        lock.unlock();
+        // A window that has gone meanwhile simply gets nothing.
+        for (UINT i = 0; i < copies; ++i)
+            PostMessageW(window, message, code, 0);
+        lock.lock();
+        g_busy = false;
+        if (g_queue.empty())
+            g_idle.notify_all();
+    }
+}
+
+// Called with the lock held.
+void StartWorker() {
+    if (g_workerStarted)
+        return;
+    // The thread keeps the module loaded for as long as it runs.
+    HMODULE self = nullptr;
+    GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCWSTR>(&Worker),
+                       &self);
+    HANDLE thread = CreateThread(nullptr, 0, Worker, nullptr, 0, nullptr);
+    if (thread == nullptr)
+        return;
+    CloseHandle(thread);
+    g_workerStarted = true;
+}
+
+DWORD Submit(bool update, VTServiceRequest* request) {
+    std::lock_guard<std::mutex> guard(g_lock);
+    Log(update ? QEX_CALL_SETCF : QEX_CALL_GETCF, request);
+    if (request == nullptr || g_silent)
+        return 0;
+    StartWorker();
+    g_queue.push_back(Operation{update, *request, request, GetTickCount() + g_delayMs});
+    g_wake.notify_all();
+    return 1;
+}
+
+} // namespace
+
+extern "C" DWORD WINAPI QEX3GVT_GetCF(VTServiceRequest* request) {
+    return Submit(false, request);
+}
+
+extern "C" DWORD WINAPI QEX3GVT_SetCF(VTServiceRequest* request) {
+    return Submit(true, request);
+}
+
+extern "C" DWORD WINAPI QEX3GVT_SSCancel() {
+    std::lock_guard<std::mutex> guard(g_lock);
+    Log(QEX_CALL_SSCANCEL, nullptr);
+    g_queue.clear();
+    g_idle.notify_all();
+    return 1;
+}
+
+extern "C" DWORD WINAPI QEX3GVT_GetVersion() {
+    std::lock_guard<std::mutex> guard(g_lock);
+    Log(QEX_CALL_GETVERSION, nullptr);
+    return g_version;
+}
+
+extern "C" void WINAPI QexStub_Reset() {
+    std::lock_guard<std::mutex> guard(g_lock);
+    g_queue.clear();
+    ResetState();
+    g_delayMs = kQexStubDefaultDelayMs;
+    g_failNext = 0;
+    g_silent = false;
+    g_nextCode = 0;
+    g_repeat = 0;
+    g_version = kQexStubDefaultVersion;
+    g_log.clear();
+    g_idle.notify_all();
+}
+
+extern "C" void WINAPI QexStub_GetState(QexStubState* state) {
+    std::lock_guard<std::mutex> guard(g_lock);
+    if (state != nullptr)
+        *state = g_state;
+}
+
+extern "C" void WINAPI QexStub_SetState(const QexStubState* state) {
+    std::lock_guard<std::mutex> guard(g_lock);
+    if (state == nullptr)
+        return;
+    g_state = *state;
+    for (auto& number : g_state.szNumber)
+        number[255] = L'\0';
+}
+
+extern "C" void WINAPI QexStub_SetDelay(DWORD milliseconds) {
+    std::lock_guard<std::mutex> guard(g_lock);
+    g_delayMs = milliseconds;
+}
+
+extern "C" void WINAPI QexStub_SetFailNext(UINT count) {
+    std::lock_guard<std::mutex> guard(g_lock);
+    g_failNext = count;
+}
+
+extern "C" void WINAPI QexStub_SetSilent(BOOL silent) {
+    std::lock_guard<std::mutex> guard(g_lock);
+    g_silent = silent != FALSE;
+}
+
+extern "C" void WINAPI QexStub_SetNextCode(DWORD code) {
+    std::lock_guard<std::mutex> guard(g_lock);
+    g_nextCode = code;
+}
+
+extern "C" void WINAPI QexStub_SetRepeat(UINT extra) {
+    std::lock_guard<std::mutex> guard(g_lock);
+    g_repeat = extra;
+}
+
+extern "C" void WINAPI QexStub_SetVersion(DWORD version) {
+    std::lock_guard<std::mutex> guard(g_lock);
+    g_version = version;
+}
+
+extern "C" UINT WINAPI QexStub_Log(QexStubCall* calls, UINT capacity) {
+    std::lock_guard<std::mutex> guard(g_lock);
+    const UINT n = static_cast<UINT>(g_log.size());
+    for (UINT i = 0; calls != nullptr && i < n && i < capacity; ++i)
+        calls[i] = g_log[i];
+    return n;
+}
+
+extern "C" void WINAPI QexStub_ClearLog() {
+    std::lock_guard<std::mutex> guard(g_lock);
+    g_log.clear();
+}
+
+extern "C" BOOL WINAPI QexStub_WaitIdle(DWORD timeoutMs) {
+    std::unique_lock<std::mutex> lock(g_lock);
+    return g_idle.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                           [] { return g_queue.empty() && !g_busy; })
+               ? TRUE
+               : FALSE;
+}
+
+BOOL WINAPI DllMain(HINSTANCE, DWORD reason, void*) {
+    if (reason == DLL_PROCESS_ATTACH)
+        ResetState();
+    return TRUE;
+}

@@ -1,0 +1,104 @@
+#include "services_page.h"
+
+#include "forwarding/record.h"
+#include "options_ui/page_routines.h"
+#include "options_ui/sheet.h"
+#include "platform/desktop.h"
+#include "settings/library.h"
+
+#include <commctrl.h>
+
+namespace {
+
+constexpr int kEntryChars = 64;
+constexpr LONG kPageFontHeight = 13;
+constexpr LONG kPageFontWeight = 500;
+
+HFONT g_hServicesFont;
+
+bool IsTallScreen() noexcept {
+    return GetSystemMetrics(SM_CYSCREEN) > GetSystemMetrics(SM_CXSCREEN);
+}
+
+void InitPage(HWND page) noexcept {
+    if (!g_bDBMUI) {
+        if (HDC dc = GetDC(page)) {
+            g_hServicesFont =
+                CreateUIFont(dc, nullptr, kPageFontHeight * g_nScreenScale, kPageFontWeight);
+            ReleaseDC(page, dc);
+            SendMessageW(GetDlgItem(page, IDC_LABEL_MAIN), WM_SETFONT,
+                         reinterpret_cast<WPARAM>(g_hServicesFont), TRUE);
+        }
+    }
+    wchar_t entry[kEntryChars] = {};
+    LoadStringW(g_hResInstance, IDS_CALL_FORWARDING, entry, kEntryChars);
+    SendMessageW(GetDlgItem(page, IDC_SERVICES_LIST), LB_INSERTSTRING, 0,
+                 reinterpret_cast<LPARAM>(entry));
+}
+
+void OpenSelectedService(HWND page) noexcept {
+    g_bModalPending = TRUE;
+    if (SendMessageW(GetDlgItem(page, IDC_SERVICES_LIST), LB_GETCURSEL, 0, 0) != 0)
+        return;
+    VideoForwardingRecord record = {};
+    {
+        ModalDialog dialog;
+        dialog.RunQueryDialog(page, g_hResInstance, &record);
+    }
+    if (record.bCancelled || !record.bSucceeded)
+        return;
+    g_bModalPending = TRUE;
+    ModalDialog dialog;
+    dialog.RunForwardingSheet(page, g_hResInstance, &record);
+}
+
+} // namespace
+
+INT_PTR CALLBACK VideoServicesPageProc(HWND page, UINT message, WPARAM wParam,
+                                       LPARAM lParam) noexcept {
+    switch (message) {
+    case WM_INITDIALOG:
+        InitPage(page);
+        return TRUE;
+
+    case WM_SIZE:
+        RelayoutFromTemplate(g_hResInstance, page,
+                             IsTallScreen() ? IDD_SERVICES_TALL : IDD_SERVICES_WIDE);
+        return FALSE;
+
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) == WA_ACTIVE)
+            SetSheetTitle(page, IDS_SERVICES_TITLE);
+        return FALSE;
+
+    case WM_COMMAND:
+        switch (LOWORD(wParam)) {
+        case IDM_SHEET_CANCEL:
+            PressSheetButton(page, PSBTN_CANCEL);
+            break;
+        case IDM_SHEET_CONFIRM:
+            PressSheetButton(page, PSBTN_OK);
+            break;
+        case IDC_SERVICES_OPEN:
+            OpenSelectedService(page);
+            break;
+        default:
+            break;
+        }
+        return TRUE;
+
+    case WM_NOTIFY:
+        desktop::DeliverPageActivation(page, lParam);
+        return FALSE;
+
+    case WM_DESTROY:
+        if (g_hServicesFont != nullptr) {
+            DeleteObject(g_hServicesFont);
+            g_hServicesFont = nullptr;
+        }
+        return FALSE;
+
+    default:
+        return FALSE;
+    }
+}

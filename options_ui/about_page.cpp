@@ -1,0 +1,317 @@
+#include "about_page.h"
+
+#include "forwarding/service_bridge.h"
+#include "options_ui/page_routines.h"
+#include "options_ui/sheet.h"
+#include "platform/desktop.h"
+#include "settings/library.h"
+
+#include "aygshell.h"
+
+#include <commctrl.h>
+
+#include <cwchar>
+
+namespace {
+
+enum : WORD {
+    IDC_ABOUT_FIRST = 1030,
+    IDC_ABOUT_NORMAL = 1032,
+    IDC_ABOUT_YEAR = 1033,
+    IDC_ABOUT_LAST = 1034,
+    IDC_ABOUT_SECOND = 1035,
+    IDC_ABOUT_VERSION = 7209,
+};
+
+constexpr wchar_t kLibraryVersion[] = L"2.5";
+constexpr wchar_t kCopyrightSign = 0x00A9;
+constexpr wchar_t kLargeFace[] = L"Helvetica Neue LTd Pro 55 Roman";
+constexpr wchar_t kLogoFile[] = L"\\Windows\\QEXABOUTLOGO.BMP";
+constexpr wchar_t kLargeLogoFile[] = L"\\Windows\\QEXABOUTLOGO2.BMP";
+constexpr wchar_t kLogoBlockKey[] = L"ControlPanel\\LV";
+constexpr DWORD kLogoStyle = WS_VISIBLE | SS_BITMAP;
+constexpr LONG kAboutFontHeight = 16;
+constexpr int kFormatChars = 256;
+
+struct Placement {
+    int x, y, width, height;
+};
+
+struct LargeRow {
+    WORD id; // 0 for the logo
+    LONG fontHeight;
+    LONG fontWeight;
+    Placement tall;
+    Placement wide; // also square screens
+};
+
+// Screen pixels; font heights are not scaled. A height of 0 keeps the control's own.
+constexpr LargeRow AboutLargeLayout[] = {
+    {0, 0, 0, {186, 479, 109, 41}, {346, 171, 109, 41}},
+    {IDC_ABOUT_FIRST, 43, 500, {0, 188, 480, 0}, {0, 12, 800, 0}},
+    {IDC_ABOUT_SECOND, 22, 500, {0, 246, 480, 0}, {0, 70, 800, 0}},
+    {IDC_ABOUT_VERSION, 22, 500, {0, 278, 480, 0}, {0, 102, 800, 0}},
+    {IDC_ABOUT_YEAR, 14, 500, {0, 530, 480, 0}, {0, 221, 800, 0}},
+    {IDC_ABOUT_NORMAL, 14, 500, {0, 545, 480, 0}, {0, 236, 800, 0}},
+    {IDC_ABOUT_LAST, 14, 500, {0, 560, 480, 0}, {0, 251, 800, 0}},
+};
+constexpr int kRows = sizeof AboutLargeLayout / sizeof AboutLargeLayout[0];
+constexpr int kLogoRow = 0;
+constexpr int kLastRow = kRows - 1;
+
+// What the large-button rows hold at run time.
+HWND g_largeRowWindows[kRows] = {};
+HFONT g_largeRowFonts[kRows] = {};
+
+// x, y, x + width (the width itself for the logo), height.
+struct AboutPosition {
+    HWND window;
+    int n[4];
+};
+AboutPosition g_aboutPositions[kRows] = {};
+
+HFONT g_hAboutBoldFont = nullptr;
+HFONT g_hAboutFont = nullptr;
+int g_nAboutPageHeight = 0;
+HBITMAP g_hAboutLogoBitmap = nullptr;
+
+void DeleteFont(HFONT& font) noexcept {
+    if (font != nullptr) {
+        DeleteObject(font);
+        font = nullptr;
+    }
+}
+
+bool IsTallScreen() noexcept {
+    return GetSystemMetrics(SM_CYSCREEN) > GetSystemMetrics(SM_CXSCREEN);
+}
+
+// Formats the control's own text, read as the format, cut at 255 characters.
+template <typename... Args> void FormatItemText(HWND page, WORD id, Args... args) noexcept {
+    const HWND control = GetDlgItem(page, id);
+    if (control == nullptr)
+        return;
+    wchar_t format[kFormatChars] = {};
+    GetWindowTextW(control, format, kFormatChars);
+    wchar_t text[kFormatChars] = {};
+    _snwprintf(text, kFormatChars - 1, format, args...);
+    text[kFormatChars - 1] = L'\0';
+    SetWindowTextW(control, text);
+}
+
+void CreateAboutLogo(HWND page, bool large) noexcept {
+    if (page == nullptr)
+        return;
+    g_aboutPositions[kLogoRow] = AboutPosition();
+    if (large)
+        g_largeRowWindows[kLogoRow] = nullptr;
+    if (!IsAboutLogoAllowed())
+        return;
+    const HWND logo = CreateWindowExW(0, L"static", nullptr, desktop::LogoWindowStyle(kLogoStyle),
+                                      0, 0, 0, 0, page, nullptr, g_hResInstance, nullptr);
+    if (logo == nullptr)
+        return;
+    const HBITMAP bitmap = SHLoadDIBitmap(large ? kLargeLogoFile : kLogoFile);
+    if (bitmap == nullptr)
+        return;
+    if (g_hAboutLogoBitmap != nullptr)
+        DeleteObject(g_hAboutLogoBitmap);
+    g_hAboutLogoBitmap = bitmap;
+    SendMessageW(logo, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap));
+    if (large)
+        g_largeRowWindows[kLogoRow] = logo;
+    RECT client = {};
+    GetClientRect(logo, &client);
+    g_aboutPositions[kLogoRow] = {logo, {0, 0, client.right, client.bottom}};
+}
+
+void PlaceLargeAboutRows(HWND) noexcept {
+    const bool tall = GetSystemMetrics(SM_CXSCREEN) < GetSystemMetrics(SM_CYSCREEN);
+    for (int i = 0; i < kRows; ++i) {
+        const HWND window = g_largeRowWindows[i];
+        const Placement& at = tall ? AboutLargeLayout[i].tall : AboutLargeLayout[i].wide;
+        RECT r = {};
+        if (window != nullptr)
+            GetWindowRect(window, &r);
+        g_aboutPositions[i] = {window, {at.x, at.y, at.x + at.width, r.bottom - r.top}};
+    }
+    const Placement& logo =
+        tall ? AboutLargeLayout[kLogoRow].tall : AboutLargeLayout[kLogoRow].wide;
+    g_aboutPositions[kLogoRow].n[0] = logo.x;
+    g_aboutPositions[kLogoRow].n[1] = logo.y;
+    g_aboutPositions[kLogoRow].n[2] = logo.width;
+    g_aboutPositions[kLogoRow].n[3] = logo.height;
+}
+
+void MoveAboutRows(int position) noexcept {
+    for (const AboutPosition& at : g_aboutPositions) {
+        if (at.window != nullptr)
+            SetWindowPos(at.window, HWND_TOP, at.n[0], at.n[1] - position, 0, 0, SWP_NOSIZE);
+    }
+}
+
+void InitLargeLook(HWND page, HDC dc) noexcept {
+    FormatAboutTexts(page, nullptr);
+    for (int i = 1; i < kRows; ++i) {
+        const LargeRow& row = AboutLargeLayout[i];
+        DeleteFont(g_largeRowFonts[i]);
+        const HWND control = GetDlgItem(page, row.id);
+        g_largeRowWindows[i] = control;
+        g_largeRowFonts[i] = CreateUIFont(dc, kLargeFace, row.fontHeight, row.fontWeight);
+        if (control == nullptr)
+            continue;
+        if (g_largeRowFonts[i] != nullptr)
+            SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(g_largeRowFonts[i]), TRUE);
+        SetWindowLongW(control, GWL_STYLE, (GetWindowLongW(control, GWL_STYLE) & ~0xF) | SS_CENTER);
+    }
+    ReleaseDC(page, dc);
+    CreateAboutLogo(page, true);
+    PlaceLargeAboutRows(page);
+}
+
+void InitNormalLook(HWND page, HDC dc) noexcept {
+    g_hAboutBoldFont = CreateUIFont(dc, nullptr, kAboutFontHeight * g_nScreenScale, FW_BOLD);
+    g_hAboutFont = CreateUIFont(dc, nullptr, kAboutFontHeight * g_nScreenScale, 0);
+    FormatAboutTexts(page, g_hAboutBoldFont);
+    if (const HWND normal = GetDlgItem(page, IDC_ABOUT_NORMAL))
+        SendMessageW(normal, WM_SETFONT, reinterpret_cast<WPARAM>(g_hAboutFont), TRUE);
+    ReleaseDC(page, dc);
+    // The template's layout stands, with the logo in the page's top-left corner.
+    CreateAboutLogo(page, false);
+}
+
+void OnSize(HWND page) noexcept {
+    RelayoutFromTemplate(g_hResInstance, page, IsTallScreen() ? IDD_ABOUT_TALL : IDD_ABOUT_WIDE);
+    // Outside large-button mode the table holds no windows: nothing is moved.
+    PlaceLargeAboutRows(page);
+    RECT window = {};
+    GetWindowRect(page, &window);
+    const int height = window.bottom - window.top;
+
+    SCROLLINFO info = {};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    if (GetSystemMetrics(SM_CXSCREEN) > GetSystemMetrics(SM_CYSCREEN)) {
+        // The range reaches the last row's bottom, so that the page can scroll to it.
+        const AboutPosition& last = g_aboutPositions[kLastRow];
+        info.nMax = last.n[1] + last.n[3];
+        info.nPage = static_cast<UINT>(height);
+        g_nAboutPageHeight = height;
+    } else {
+        g_nAboutPageHeight = 0;
+    }
+    SetScrollInfo(page, SB_VERT, &info, TRUE);
+
+    FormatAboutTexts(page, nullptr);
+    const HWND after = g_aboutPositions[kLogoRow].window != nullptr ? HWND_TOPMOST : HWND_TOP;
+    for (const AboutPosition& at : g_aboutPositions) {
+        if (at.window != nullptr)
+            SetWindowPos(at.window, after, at.n[0], at.n[1], at.n[2], at.n[3], SWP_SHOWWINDOW);
+    }
+}
+
+void OnVScroll(HWND page, WPARAM wParam) noexcept {
+    int position = 0;
+    if (!ScrollTarget(wParam, g_nAboutPageHeight, position))
+        return;
+    SetPageScrollPos(page, position);
+    MoveAboutRows(GetPageScrollPos(page));
+}
+
+void OnDestroy() noexcept {
+    DeleteFont(g_hAboutBoldFont);
+    DeleteFont(g_hAboutFont);
+    if (IsLargeButtonMode()) {
+        for (HFONT& font : g_largeRowFonts)
+            DeleteFont(font);
+    }
+    // The windows die with the page; the static control never frees its bitmap.
+    for (HWND& window : g_largeRowWindows)
+        window = nullptr;
+    for (AboutPosition& at : g_aboutPositions)
+        at.window = nullptr;
+    if (g_hAboutLogoBitmap != nullptr) {
+        DeleteObject(g_hAboutLogoBitmap);
+        g_hAboutLogoBitmap = nullptr;
+    }
+}
+
+} // namespace
+
+void FormatAboutTexts(HWND page, HFONT font) noexcept {
+    FormatItemText(page, IDC_ABOUT_VERSION, kLibraryVersion,
+                   static_cast<unsigned long>(ServiceGetVersion()));
+    FormatItemText(page, IDC_ABOUT_YEAR, static_cast<int>(kCopyrightSign),
+                   static_cast<int>(GetModuleBuildYear(g_hInstance)));
+    if (font != nullptr) {
+        if (const HWND first = GetDlgItem(page, IDC_ABOUT_FIRST))
+            SendMessageW(first, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    }
+}
+
+WORD GetModuleBuildYear(HINSTANCE instance) noexcept {
+    wchar_t path[260] = {};
+    if (GetModuleFileNameW(instance, path, 260) == 0)
+        return 0;
+    WIN32_FILE_ATTRIBUTE_DATA attributes = {};
+    if (!GetFileAttributesExW(path, GetFileExInfoStandard, &attributes))
+        return 0;
+    FILETIME local = {};
+    SYSTEMTIME time = {};
+    if (!FileTimeToLocalFileTime(&attributes.ftCreationTime, &local) ||
+        !FileTimeToSystemTime(&local, &time))
+        return 0;
+    return time.wYear;
+}
+
+BOOL IsAboutLogoAllowed() noexcept {
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kLogoBlockKey, 0, 0, &key) != ERROR_SUCCESS)
+        return TRUE;
+    RegCloseKey(key);
+    return FALSE;
+}
+
+INT_PTR CALLBACK AboutPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
+    switch (message) {
+    case WM_INITDIALOG:
+        if (const HDC dc = GetDC(page)) {
+            if (IsLargeButtonMode())
+                InitLargeLook(page, dc);
+            else
+                InitNormalLook(page, dc);
+        }
+        return TRUE;
+    case WM_SIZE:
+        OnSize(page);
+        return FALSE;
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) == WA_ACTIVE) {
+            FormatAboutTexts(page, nullptr);
+            SetSheetTitle(page, IDS_ABOUT_TITLE);
+        }
+        return FALSE;
+    case WM_COMMAND:
+        switch (LOWORD(wParam)) {
+        case IDM_SHEET_CANCEL:
+            PressSheetButton(page, PSBTN_CANCEL);
+            return TRUE;
+        case IDM_SHEET_CONFIRM:
+            PressSheetButton(page, PSBTN_OK);
+            return TRUE;
+        default:
+            return FALSE;
+        }
+    case WM_VSCROLL:
+        OnVScroll(page, wParam);
+        return FALSE;
+    case WM_NOTIFY:
+        desktop::DeliverPageActivation(page, lParam);
+        return FALSE;
+    case WM_DESTROY:
+        OnDestroy();
+        return FALSE;
+    default:
+        return FALSE;
+    }
+}

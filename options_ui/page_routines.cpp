@@ -1,0 +1,237 @@
+#include "page_routines.h"
+
+#include "aygshell.h"
+#include "platform/desktop.h"
+#include "settings/library.h"
+
+#include <cwchar>
+
+namespace {
+
+constexpr wchar_t kLargeButtonKey[] = L"SoftWare\\QEX\\Ringmosaic\\LargeBtn";
+
+int g_nFontQuality = -1;
+
+// One relayout's queued moves, applied together when it ends.
+class DeferredMoves {
+  public:
+    explicit DeferredMoves(int count) noexcept : block_(BeginDeferWindowPos(count)) {}
+    DeferredMoves(const DeferredMoves&) = delete;
+    DeferredMoves& operator=(const DeferredMoves&) = delete;
+    ~DeferredMoves() {
+        if (block_ != nullptr)
+            EndDeferWindowPos(block_);
+    }
+
+    explicit operator bool() const noexcept { return block_ != nullptr; }
+    // A failed queueing keeps the block for the moves that follow.
+    bool move(HWND control, const RECT& r) noexcept {
+        return DeferWindowPos(block_, control, nullptr, r.left, r.top, r.right - r.left,
+                              r.bottom - r.top, SWP_NOZORDER) != nullptr;
+    }
+    bool end() noexcept {
+        const BOOL done = EndDeferWindowPos(block_);
+        block_ = nullptr;
+        return done != FALSE;
+    }
+
+  private:
+    HDWP block_;
+};
+
+void RefreshImage(HINSTANCE instance, HWND page, WORD controlId, UINT imageType,
+                  WORD resourceId) noexcept {
+    const HANDLE old =
+        reinterpret_cast<HANDLE>(SendDlgItemMessageW(page, controlId, STM_GETIMAGE, imageType, 0));
+    const HANDLE image =
+        imageType == IMAGE_ICON
+            ? static_cast<HANDLE>(LoadIconW(instance, MAKEINTRESOURCEW(resourceId)))
+            : static_cast<HANDLE>(LoadBitmapW(instance, MAKEINTRESOURCEW(resourceId)));
+    if (image == nullptr)
+        return;
+    SendDlgItemMessageW(page, controlId, STM_SETIMAGE, imageType, reinterpret_cast<LPARAM>(image));
+    if (old == nullptr)
+        return;
+    if (imageType == IMAGE_ICON)
+        DestroyIcon(static_cast<HICON>(old));
+    else
+        DeleteObject(old);
+}
+
+void Reselect(HWND page, WORD controlId, UINT getMessage, UINT setMessage) noexcept {
+    const LRESULT selection = SendDlgItemMessageW(page, controlId, getMessage, 0, 0);
+    if (selection != -1)
+        SendDlgItemMessageW(page, controlId, setMessage, selection, 0);
+}
+
+} // namespace
+
+BOOL RelayoutFromTemplate(HINSTANCE instance, HWND page, WORD templateId) noexcept {
+    const HRSRC found = FindResourceW(instance, MAKEINTRESOURCEW(templateId), RT_DIALOG);
+    if (found == nullptr)
+        return FALSE;
+    const HGLOBAL loaded = LoadResource(instance, found);
+    if (loaded == nullptr)
+        return FALSE;
+    dlgtemplate::Reader reader(LockResource(loaded), SizeofResource(instance, found));
+    dlgtemplate::Header header;
+    if (!reader.header(header))
+        return FALSE;
+    DeferredMoves moves(header.cdit);
+    if (!moves)
+        return FALSE;
+
+    bool failed = false;
+    int unnamed = 0;
+    dlgtemplate::Item item;
+    while (reader.next(item)) {
+        const HWND control = GetDlgItem(page, item.id);
+        if (control == nullptr) {
+            failed = true;
+            continue;
+        }
+        RECT r = {item.x, item.y, item.x + item.cx, item.y + item.cy};
+        if (!MapDialogRect(page, &r)) {
+            failed = true;
+            continue;
+        }
+        if (!moves.move(control, r))
+            failed = true;
+        RefreshControlFromTemplate(instance, page, item, item.windowClass, item.title);
+        if (item.id == 0xFFFF)
+            ++unnamed;
+    }
+    if (reader.failed())
+        failed = true;
+    if (!moves.end())
+        failed = true;
+    // GetDlgItem finds only the first of several unnamed controls: all those items moved it.
+    if (unnamed >= 2)
+        failed = true;
+    return failed ? FALSE : TRUE;
+}
+
+void RefreshControlFromTemplate(HINSTANCE instance, HWND page, const dlgtemplate::Item& item,
+                                const dlgtemplate::Field& windowClass,
+                                const dlgtemplate::Field& title) noexcept {
+    if (!windowClass.isOrdinal)
+        return;
+    switch (windowClass.ordinal) {
+    case dlgtemplate::kButton:
+    case dlgtemplate::kStatic:
+        if (!title.isOrdinal) {
+            SetDlgItemTextW(page, item.id, title.text != nullptr ? title.text : L"");
+        } else if ((item.style & SS_ICON) == SS_ICON) {
+            RefreshImage(instance, page, item.id, IMAGE_ICON, title.ordinal);
+        } else if ((item.style & SS_BITMAP) == SS_BITMAP) {
+            RefreshImage(instance, page, item.id, IMAGE_BITMAP, title.ordinal);
+        }
+        break;
+    case dlgtemplate::kListBox:
+        Reselect(page, item.id, LB_GETCURSEL, LB_SETCURSEL);
+        break;
+    case dlgtemplate::kComboBox:
+        Reselect(page, item.id, CB_GETCURSEL, CB_SETCURSEL);
+        break;
+    default:
+        break;
+    }
+}
+
+HFONT CreateUIFont(HDC dc, const wchar_t* face, LONG height, LONG weight) noexcept {
+    LOGFONTW font = {};
+    if (dc != nullptr) {
+        const HGDIOBJ current = GetCurrentObject(dc, OBJ_FONT);
+        if (current == nullptr || GetObjectW(current, sizeof font, &font) == 0)
+            return nullptr;
+    }
+    font.lfCharSet = DEFAULT_CHARSET;
+    font.lfOutPrecision = OUT_DEFAULT_PRECIS;
+    font.lfClipPrecision = CLIP_DEFAULT_PRECIS;
+    font.lfQuality = GetFontQuality();
+    // Combined, not assigned: callers rely on 400 | 728 and 400 | 700 as they come out.
+    if (weight != 0)
+        font.lfWeight |= weight;
+    if (face != nullptr)
+        wcsncpy(font.lfFaceName, face, LF_FACESIZE - 1);
+    font.lfHeight = height;
+    return CreateFontIndirectW(&font);
+}
+
+BYTE GetFontQuality() noexcept {
+    if (g_nFontQuality < 0)
+        g_nFontQuality = FontQualityForLanguage(GetUserDefaultUILanguage());
+    return static_cast<BYTE>(g_nFontQuality);
+}
+
+void SetSheetTitle(HWND page, UINT stringId) noexcept {
+    if (page == nullptr)
+        return;
+    const HWND sheet = GetParent(page);
+    if (sheet == nullptr)
+        return;
+    HWND child = GetWindow(sheet, GW_CHILD);
+    if (child == nullptr)
+        return;
+    for (; child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t className[260] = {};
+        GetClassNameW(child, className, 260);
+        if (desktop::IsClassName(className, L"static")) {
+            wchar_t text[260] = {};
+            LoadStringW(g_hResInstance, stringId, text, 260);
+            SetWindowTextW(child, text);
+            break;
+        }
+    }
+    SHDoneButton(sheet, SHDB_SHOW);
+}
+
+int GetPageScrollPos(HWND page) noexcept {
+    SCROLLINFO info = {};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_POS;
+    if (!GetScrollInfo(page, SB_VERT, &info))
+        return 0;
+    return info.nPos;
+}
+
+void SetPageScrollPos(HWND page, int position) noexcept {
+    SCROLLINFO info = {};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_POS;
+    info.nPos = position;
+    SetScrollInfo(page, SB_VERT, &info, TRUE);
+}
+
+BOOL IsLargeButtonMode(DWORD dialerMode, DWORD largeMode) noexcept {
+    DWORD dialer = 0;
+    DWORD large = 0;
+    if (FAILED(RegistryGetDWORD(HKEY_LOCAL_MACHINE, kLargeButtonKey, L"DialerMode", &dialer)))
+        return FALSE;
+    if (FAILED(RegistryGetDWORD(HKEY_LOCAL_MACHINE, kLargeButtonKey, L"LargeMode", &large)))
+        return FALSE;
+    return dialer == dialerMode && large == largeMode ? TRUE : FALSE;
+}
+
+bool ScrollTarget(WPARAM wParam, int pageStep, int& position) noexcept {
+    const int base = HIWORD(wParam);
+    switch (LOWORD(wParam)) {
+    case SB_LINEUP:
+        position = base - kScrollLine;
+        return true;
+    case SB_LINEDOWN:
+        position = base + kScrollLine;
+        return true;
+    case SB_PAGEUP:
+        position = base - pageStep;
+        return true;
+    case SB_PAGEDOWN:
+        position = base + pageStep;
+        return true;
+    case SB_THUMBTRACK:
+        position = base;
+        return true;
+    default:
+        return false;
+    }
+}

@@ -1,0 +1,145 @@
+#include "title_painter.h"
+
+#include "options_ui/page_routines.h"
+#include "options_ui/sheet.h"
+#include "platform/desktop.h"
+
+#include <cwchar>
+
+PageTheme g_PageTheme(nullptr);
+
+namespace {
+
+constexpr int kSysColorIndexFlag = 0x40000000;
+
+COLORREF SysColor(int index) noexcept {
+    return GetSysColor(desktop::SysColorIndex(kSysColorIndexFlag | index));
+}
+
+// Selects an object into a device context for its lifetime, optionally owning it.
+class Selection {
+  public:
+    Selection(HDC dc, HGDIOBJ object, bool owned) noexcept
+        : dc_(dc), object_(object), owned_(owned),
+          previous_(object != nullptr ? SelectObject(dc, object) : nullptr) {}
+    Selection(const Selection&) = delete;
+    Selection& operator=(const Selection&) = delete;
+    ~Selection() {
+        if (previous_ != nullptr)
+            SelectObject(dc_, previous_);
+        if (owned_ && object_ != nullptr)
+            DeleteObject(object_);
+    }
+
+  private:
+    HDC dc_;
+    HGDIOBJ object_;
+    bool owned_;
+    HGDIOBJ previous_;
+};
+
+class PaintSession {
+  public:
+    explicit PaintSession(HWND window) noexcept : window_(window) {
+        dc_ = BeginPaint(window, &paint_);
+    }
+    PaintSession(const PaintSession&) = delete;
+    PaintSession& operator=(const PaintSession&) = delete;
+    ~PaintSession() { EndPaint(window_, &paint_); }
+    HDC dc() const noexcept { return dc_; }
+
+  private:
+    HWND window_;
+    PAINTSTRUCT paint_ = {};
+    HDC dc_ = nullptr;
+};
+
+HFONT CreateTitleFont() noexcept {
+    LOGFONTW font = {};
+    font.lfHeight = kTitleFontHeight * g_nScreenScale;
+    font.lfWeight = g_PageTheme.nTitleWeight;
+    font.lfCharSet = DEFAULT_CHARSET;
+    font.lfOutPrecision = OUT_DEFAULT_PRECIS;
+    font.lfClipPrecision = CLIP_CHARACTER_PRECIS;
+    font.lfQuality = GetFontQuality();
+    wcscpy(font.lfFaceName, L"Tahoma");
+    return CreateFontIndirectW(&font);
+}
+
+void PaintTitle(HWND window) noexcept {
+    const PageTheme& theme = g_PageTheme;
+    PaintSession paint(window);
+    const HDC dc = paint.dc();
+    if (dc == nullptr)
+        return;
+    RECT r = {};
+    GetClientRect(window, &r);
+    Selection font(dc, CreateTitleFont(), true);
+
+    const bool ownFill = (theme.dwThemeFlags & PageTheme::kFillOwnBackground) != 0;
+    const HBRUSH ownBrush = ownFill ? CreateSolidBrush(theme.crBackground) : nullptr;
+    Selection brush(dc, ownBrush, true);
+    if (ownFill) {
+        FillRect(dc, &r, ownBrush);
+    } else {
+        // The parent's brush stays the parent's: neither selected nor deleted here.
+        const auto parentBrush = reinterpret_cast<HBRUSH>(
+            SendMessageW(GetParent(window), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+                         reinterpret_cast<LPARAM>(window)));
+        if (parentBrush != nullptr)
+            FillRect(dc, &r, parentBrush);
+    }
+
+    Selection pen(dc, CreatePen(PS_SOLID, theme.nLineWidth, theme.crLine), true);
+    MoveToEx(dc, r.left, r.bottom - theme.nLineWidth, nullptr);
+    LineTo(dc, r.right + 1, r.bottom - theme.nLineWidth);
+
+    wchar_t text[260] = {};
+    GetWindowTextW(window, text, 260);
+    const int previousMode = SetBkMode(dc, TRANSPARENT);
+    const COLORREF previousColour = SetTextColor(dc, theme.crText);
+    r.left += theme.nTextInset;
+    r.top += theme.nTextInset;
+    // The title may run to the screen's edge, past the control's own width.
+    r.right = GetSystemMetrics(SM_CXSCREEN) - 3;
+    DrawTextW(dc, text, -1, &r, theme.uDrawTextFormat | DT_WORD_ELLIPSIS);
+    SetTextColor(dc, previousColour);
+    SetBkMode(dc, previousMode);
+}
+
+} // namespace
+
+PageTheme::PageTheme(HWND owner) noexcept
+    : hwndOwner(owner), pfnSavedTitleProc(nullptr), crBackground(0), crText(0), nTitleWeight(0),
+      uDrawTextFormat(0), crLine(0), nLineWidth(0), nTextInset(0), dwThemeFlags(0) {
+    InitDefaults();
+}
+
+void PageTheme::InitDefaults() noexcept {
+    dwThemeFlags &= ~kFillOwnBackground;
+    crBackground = SysColor(COLOR_WINDOW);
+    crText = SysColor(COLOR_HIGHLIGHT);
+    crLine = SysColor(COLOR_WINDOWFRAME);
+    nLineWidth = 1;
+    nTextInset = 6;
+    nTitleWeight = FW_SEMIBOLD;
+    uDrawTextFormat = 0;
+    pfnSavedTitleProc = nullptr;
+}
+
+void PageTheme::SetTitleBold(BOOL bold) noexcept {
+    g_PageTheme.nTitleWeight = bold ? FW_SEMIBOLD : FW_NORMAL;
+}
+
+LRESULT CALLBACK TitleStaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
+    switch (message) {
+    case WM_PAINT:
+        PaintTitle(window);
+        return 1;
+    case WM_ERASEBKGND:
+        // WM_PAINT covers the whole control.
+        return 0;
+    default:
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+}

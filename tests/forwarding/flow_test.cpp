@@ -1,0 +1,278 @@
+// Call forwarding from the services page to the network and back, driven as a user drives it:
+// select the entry, open it, edit the forwarding page, confirm, and read back what was sent,
+// cached and stored.
+#include "forwarding/record.h"
+#include "forwarding/services_page.h"
+#include "options_ui/sheet.h"
+#include "options_ui/title_painter.h"
+#include "settings/library.h"
+
+#include "qex3gvt.h"
+#include "registry_fixture.h"
+#include "ui_driver.h"
+
+#include <commctrl.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace testing_support;
+using namespace fwtest;
+
+namespace {
+
+constexpr wchar_t kService[] = L"Software\\QEX\\VideoService";
+const HKEY HKLM = HKEY_LOCAL_MACHINE;
+
+std::vector<QexStubCall> Calls(DWORD kind) {
+    std::vector<QexStubCall> all(QexStub_Log(nullptr, 0));
+    all.resize(QexStub_Log(all.data(), static_cast<UINT>(all.size())));
+    std::vector<QexStubCall> picked;
+    for (const QexStubCall& c : all) {
+        if (c.kind == kind)
+            picked.push_back(c);
+    }
+    return picked;
+}
+
+INT_PTR g_sheetResult;
+
+// The services page in a sheet of its own, as the options sheet holds it.
+void RunServicesSheet() {
+    PROPSHEETPAGEW page = {};
+    page.dwSize = PROPSHEETPAGEW_V1_SIZE;
+    page.hInstance = g_hResInstance;
+    page.pszTemplate = MAKEINTRESOURCEW(IDD_SERVICES_WIDE);
+    page.pfnDlgProc = VideoServicesPageProc;
+    PROPSHEETHEADERW header = {};
+    header.dwSize = PROPSHEETHEADERW_V1_SIZE;
+    header.dwFlags = PSH_PROPSHEETPAGE | PSH_NOAPPLYNOW;
+    header.hInstance = g_hResInstance;
+    header.pszCaption = L"Video call";
+    header.nPages = 1;
+    header.ppsp = &page;
+    g_sheetResult = PropertySheetW(&header);
+}
+
+HWND Control(HWND top, int id) {
+    return Descendant(top, id);
+}
+bool Checked(HWND top, int id) {
+    return SendMessageW(Control(top, id), BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+bool Enabled(HWND top, int id) {
+    return IsWindowEnabled(Control(top, id)) != FALSE;
+}
+// A click on a check box: it toggles and tells its page.
+void Click(HWND top, int id) {
+    HWND box = Control(top, id);
+    SendMessageW(box, BM_SETCHECK, Checked(top, id) ? BST_UNCHECKED : BST_CHECKED, 0);
+    SendMessageW(GetParent(box), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(box));
+}
+void Type(HWND top, int id, const wchar_t* text) {
+    SendMessageW(Control(top, id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
+}
+void ChooseDelay(HWND top, int index) {
+    HWND list = Control(top, IDC_NOREPLY_LIST);
+    SendMessageW(list, CB_SETCURSEL, index, 0);
+    SendMessageW(GetParent(list), WM_COMMAND, MAKEWPARAM(IDC_NOREPLY_LIST, CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(list));
+}
+// The Done item of the sheet's menu.
+void Done(HWND sheet) {
+    PostMessageW(sheet, WM_COMMAND, MAKEWPARAM(IDOK, 0), 0);
+}
+
+testing::AssertionResult InsideScreen(HWND window) {
+    RECT r;
+    GetWindowRect(window, &r);
+    if (r.left >= 0 && r.top >= 0 && r.right <= GetSystemMetrics(SM_CXSCREEN) &&
+        r.bottom <= GetSystemMetrics(SM_CYSCREEN))
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure()
+           << "at " << r.left << "," << r.top << " to " << r.right << "," << r.bottom;
+}
+
+class ForwardingFlowTest : public RegistryTest {
+  protected:
+    void SetUp() override {
+        RegistryTest::SetUp();
+        g_hInstance = g_hResInstance = RingmosModule();
+        QexStub_Reset();
+        QexStub_SetDelay(30);
+        ui_ = std::make_unique<UiThread>(RunServicesSheet);
+        services_ = WaitForWindowWith(ui_->id(), IDC_SERVICES_LIST);
+        ASSERT_NE(nullptr, services_);
+        page_ = GetParent(Control(services_, IDC_SERVICES_LIST));
+    }
+    void TearDown() override {
+        if (services_ != nullptr)
+            PostMessageW(services_, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+        EXPECT_TRUE(ui_->wait());
+        QexStub_WaitIdle(2000);
+        RegistryTest::TearDown();
+    }
+
+    // Selects call forwarding and opens it; returns the forwarding sheet once it shows.
+    HWND OpenForwarding() {
+        SendMessageW(Control(services_, IDC_SERVICES_LIST), LB_SETCURSEL, 0, 0);
+        Press(page_, IDC_SERVICES_OPEN);
+        return WaitForWindowWith(ui_->id(), IDC_CONDITION_CHECK);
+    }
+
+    std::unique_ptr<UiThread> ui_;
+    HWND services_ = nullptr;
+    HWND page_ = nullptr;
+};
+
+TEST_F(ForwardingFlowTest, TypicalRequestFromQueryToUpdateAndBack) {
+    wchar_t entry[64] = {};
+    SendMessageW(Control(services_, IDC_SERVICES_LIST), LB_GETTEXT, 0,
+                 reinterpret_cast<LPARAM>(entry));
+    EXPECT_EQ(ResourceString(7408), entry);
+
+    QexStubState net = {};
+    net.bActive[QEX_BUSY] = TRUE;
+    wcscpy(net.szNumber[QEX_BUSY], L"555");
+    net.bActive[QEX_NO_ANSWER] = TRUE; // the network leaves the number out
+    net.dwNoReplyTime = 15;
+    QexStub_SetState(&net);
+    SetString(HKLM, kService, L"stNoAns", L"777");
+
+    HWND sheet = OpenForwarding();
+    ASSERT_NE(nullptr, sheet);
+    EXPECT_TRUE(InsideScreen(sheet));
+    const int pageControls[] = {
+        IDC_TITLE, IDC_LABEL_MAIN,    IDC_LABEL_NOTE,  1020, 1021, 1022, 1023, 1050, 1051, 1052,
+        1053,      IDC_NOREPLY_LABEL, IDC_NOREPLY_LIST};
+    for (int id : pageControls)
+        EXPECT_TRUE(InsideScreen(Control(sheet, id))) << id;
+    EXPECT_EQ(reinterpret_cast<LONG>(TitleStaticProc),
+              GetWindowLongW(Control(sheet, IDC_TITLE), GWL_WNDPROC));
+    EXPECT_EQ(1u, Calls(QEX_CALL_GETCF).size());
+
+    // The queried state, numbers from the network or the cache.
+    EXPECT_FALSE(Checked(sheet, 1020));
+    EXPECT_TRUE(Checked(sheet, 1021));
+    EXPECT_FALSE(Checked(sheet, 1022));
+    EXPECT_TRUE(Checked(sheet, 1023));
+    EXPECT_EQ(L"555", Text(Control(sheet, 1053)));
+    EXPECT_EQ(L"777", Text(Control(sheet, 1051)));
+    HWND delay = Control(sheet, IDC_NOREPLY_LIST);
+    EXPECT_EQ(6, SendMessageW(delay, CB_GETCOUNT, 0, 0));
+    EXPECT_EQ(2, SendMessageW(delay, CB_GETCURSEL, 0, 0));
+    EXPECT_TRUE(Enabled(sheet, IDC_NOREPLY_LIST));
+    wchar_t item[64] = {};
+    SendMessageW(delay, CB_GETLBTEXT, 5, reinterpret_cast<LPARAM>(item));
+    wchar_t expected[64] = {};
+    wsprintfW(expected, ResourceString(IDS_NOREPLY_FORMAT).c_str(), 30);
+    EXPECT_STREQ(expected, item);
+
+    // Busy off, a new no-answer number and a longer delay; unavailable untouched.
+    Click(sheet, 1023);
+    Type(sheet, 1051, L"8-8 8");
+    ChooseDelay(sheet, 5);
+    Done(sheet);
+    ASSERT_TRUE(WaitGone(sheet));
+
+    const auto sets = Calls(QEX_CALL_SETCF);
+    ASSERT_EQ(1u, sets.size());
+    const VTServiceRequest& sent = sets[0].request;
+    EXPECT_FALSE(sent.allCalls.bSelect);
+    EXPECT_TRUE(sent.busy.bSelect);
+    EXPECT_FALSE(sent.busy.bActive);
+    EXPECT_TRUE(sent.noAnswer.bSelect);
+    EXPECT_TRUE(sent.noAnswer.bActive);
+    EXPECT_EQ(std::wstring(L"888"), sent.noAnswer.szNumber);
+    EXPECT_EQ(30u, sent.dwNoReplyTime);
+    EXPECT_FALSE(sent.unavailable.bSelect);
+    EXPECT_EQ(L"888", GetValue(HKLM, kService, L"stNoAns").text());
+    EXPECT_EQ(L"555", GetValue(HKLM, kService, L"stbusy").text());
+    EXPECT_FALSE(GetValue(HKLM, kService, L"stAllCall").present);
+    EXPECT_FALSE(GetValue(HKLM, kService, L"stUnavailiable").present);
+    EXPECT_EQ(0u, GetValue(HKLM, kPhoneKey, L"callforwarding").dword());
+    EXPECT_TRUE(GetValue(HKLM, kPhoneKey, L"callforwarding").present);
+
+    // A second query shows the new state; then all calls go on.
+    sheet = OpenForwarding();
+    ASSERT_NE(nullptr, sheet);
+    EXPECT_FALSE(Checked(sheet, 1023));
+    EXPECT_TRUE(Checked(sheet, 1021));
+    EXPECT_EQ(L"888", Text(Control(sheet, 1051)));
+    EXPECT_EQ(5, SendMessageW(Control(sheet, IDC_NOREPLY_LIST), CB_GETCURSEL, 0, 0));
+    Click(sheet, 1020);
+    Type(sheet, 1050, L"+(0)1-2 p3#x");
+    Done(sheet);
+    ASSERT_TRUE(WaitGone(sheet));
+    const auto second = Calls(QEX_CALL_SETCF);
+    ASSERT_EQ(2u, second.size());
+    EXPECT_TRUE(second[1].request.allCalls.bSelect);
+    EXPECT_EQ(std::wstring(L"+012p3#"), second[1].request.allCalls.szNumber);
+    EXPECT_TRUE(second[1].request.noAnswer.bSelect); // unchecked by all calls
+    EXPECT_FALSE(second[1].request.noAnswer.bActive);
+    EXPECT_FALSE(second[1].request.busy.bSelect);
+    EXPECT_EQ(1u, GetValue(HKLM, kPhoneKey, L"callforwarding").dword());
+    EXPECT_EQ(L"+012p3#", GetValue(HKLM, kService, L"stAllCall").text());
+
+    sheet = OpenForwarding();
+    ASSERT_NE(nullptr, sheet);
+    EXPECT_TRUE(Checked(sheet, 1020));
+    EXPECT_FALSE(Enabled(sheet, 1021));
+    EXPECT_TRUE(Enabled(sheet, 1050));
+    Done(sheet); // nothing changed
+    ASSERT_TRUE(WaitGone(sheet));
+    EXPECT_EQ(2u, Calls(QEX_CALL_SETCF).size());
+}
+
+TEST_F(ForwardingFlowTest, OpenWithoutSelectionOpensNothing) {
+    g_bModalPending = FALSE;
+    Press(page_, IDC_SERVICES_OPEN);
+    EXPECT_TRUE(StaysAbsent(
+        ui_->id(), [this](HWND w) { return w != services_; }, 300));
+    EXPECT_TRUE(g_bModalPending);
+    EXPECT_EQ(0u, QexStub_Log(nullptr, 0));
+}
+
+TEST_F(ForwardingFlowTest, CancelledOrFailedQueryShowsNoSheet) {
+    QexStub_SetSilent(TRUE);
+    SendMessageW(Control(services_, IDC_SERVICES_LIST), LB_SETCURSEL, 0, 0);
+    Press(page_, IDC_SERVICES_OPEN);
+    HWND query = WaitForWindow(ui_->id(), [this](HWND w) { return w != services_; });
+    ASSERT_NE(nullptr, query);
+    Press(query, IDCANCEL);
+    ASSERT_TRUE(WaitGone(query));
+    EXPECT_EQ(1u, Calls(QEX_CALL_SSCANCEL).size());
+
+    QexStub_SetSilent(FALSE);
+    QexStub_SetFailNext(1);
+    Press(page_, IDC_SERVICES_OPEN);
+    HWND box = WaitForRetryBox(ui_->id());
+    ASSERT_NE(nullptr, box);
+    Press(box, IDCANCEL);
+    ASSERT_TRUE(WaitGone(box));
+    EXPECT_TRUE(StaysAbsent(
+        ui_->id(), [](HWND w) { return Descendant(w, IDC_CONDITION_CHECK) != nullptr; }, 300));
+}
+
+TEST_F(ForwardingFlowTest, MenuCommandsPressTheSheetButtonsAfterwards) {
+    const struct {
+        WORD command;
+        INT_PTR result;
+    } cases[] = {{IDM_SHEET_CANCEL, 0}, {IDM_SHEET_CONFIRM, 1}};
+    for (const auto& c : cases) {
+        // Posted, not sent: the sheet is still open when the command returns.
+        SendMessageW(page_, WM_COMMAND, c.command, 0);
+        EXPECT_TRUE(IsWindowVisible(services_));
+        EXPECT_TRUE(WaitGone(services_)) << c.command;
+        EXPECT_TRUE(ui_->wait());
+        EXPECT_EQ(c.result, g_sheetResult) << c.command;
+        ui_ = std::make_unique<UiThread>(RunServicesSheet);
+        services_ = WaitForWindowWith(ui_->id(), IDC_SERVICES_LIST);
+        ASSERT_NE(nullptr, services_);
+        page_ = GetParent(Control(services_, IDC_SERVICES_LIST));
+    }
+}
+
+} // namespace

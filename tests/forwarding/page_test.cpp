@@ -1,0 +1,238 @@
+// The forwarding page on its own sheet, opened with a queried record as the services page
+// opens it, and driven as a user drives it.
+#include "forwarding/record.h"
+#include "settings/library.h"
+
+#include "qex3gvt.h"
+#include "registry_fixture.h"
+#include "ui_driver.h"
+
+#include <commctrl.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace testing_support;
+using namespace fwtest;
+
+namespace {
+
+std::vector<QexStubCall> Updates() {
+    std::vector<QexStubCall> all(QexStub_Log(nullptr, 0));
+    all.resize(QexStub_Log(all.data(), static_cast<UINT>(all.size())));
+    std::vector<QexStubCall> picked;
+    for (const QexStubCall& c : all) {
+        if (c.kind == QEX_CALL_SETCF)
+            picked.push_back(c);
+    }
+    return picked;
+}
+
+HWND Control(HWND top, int id) {
+    return Descendant(top, id);
+}
+bool Checked(HWND top, int id) {
+    return SendMessageW(Control(top, id), BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+bool Enabled(HWND top, int id) {
+    return IsWindowEnabled(Control(top, id)) != FALSE;
+}
+void Click(HWND top, int id) {
+    HWND box = Control(top, id);
+    SendMessageW(box, BM_SETCHECK, Checked(top, id) ? BST_UNCHECKED : BST_CHECKED, 0);
+    SendMessageW(GetParent(box), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(box));
+}
+void Type(HWND top, int id, const wchar_t* text) {
+    SendMessageW(Control(top, id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
+}
+void Done(HWND sheet) {
+    PostMessageW(sheet, WM_COMMAND, MAKEWPARAM(IDOK, 0), 0);
+}
+
+class ForwardingPageTest : public RegistryTest {
+  protected:
+    void SetUp() override {
+        RegistryTest::SetUp();
+        g_hInstance = g_hResInstance = RingmosModule();
+        QexStub_Reset();
+        QexStub_SetDelay(30);
+    }
+    void TearDown() override {
+        if (ui_ != nullptr) {
+            if (IsWindow(sheet_))
+                PostMessageW(sheet_, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+            EXPECT_TRUE(ui_->wait());
+        }
+        QexStub_WaitIdle(2000);
+        RegistryTest::TearDown();
+    }
+
+    HWND Open() {
+        ui_ = std::make_unique<UiThread>(
+            [this] { ModalDialog().RunForwardingSheet(nullptr, g_hResInstance, &queried_); });
+        sheet_ = WaitForWindowWith(ui_->id(), IDC_CONDITION_CHECK);
+        return sheet_;
+    }
+    bool Ended() { return WaitGone(sheet_) && ui_->wait(); }
+    bool StaysOpen() {
+        return !StaysAbsent(
+            ui_->id(), [this](HWND w) { return w == sheet_; }, 300);
+    }
+
+    VideoForwardingRecord queried_ = {};
+    std::unique_ptr<UiThread> ui_;
+    HWND sheet_ = nullptr;
+};
+
+TEST_F(ForwardingPageTest, UnreportedDelayShowsTwentySecondsAndCountsAsUnchanged) {
+    for (int reported : {-1, 6}) {
+        queried_ = {};
+        queried_.bActive[kAllCalls] = TRUE;
+        wcscpy(queried_.szNumber[kAllCalls], L"100");
+        queried_.nNoReplyIndex = reported;
+        ASSERT_NE(nullptr, Open());
+        EXPECT_EQ(3, SendMessageW(Control(sheet_, IDC_NOREPLY_LIST), CB_GETCURSEL, 0, 0));
+        EXPECT_EQ(3, queried_.nNoReplyIndex) << reported;
+        // Nothing edited: the queried flag is stored and no update goes out.
+        Done(sheet_);
+        EXPECT_TRUE(Ended());
+        EXPECT_TRUE(Updates().empty());
+        EXPECT_EQ(1u, GetValue(HKEY_LOCAL_MACHINE, kPhoneKey, L"callforwarding").dword());
+        ui_.reset();
+    }
+}
+
+TEST_F(ForwardingPageTest, AllCallsTakesTheOtherConditionsAwayAndGivesThemBack) {
+    queried_.bActive[kNoAnswer] = TRUE;
+    queried_.bActive[kBusy] = TRUE;
+    ASSERT_NE(nullptr, Open());
+    EXPECT_TRUE(Enabled(sheet_, IDC_NOREPLY_LIST));
+    Click(sheet_, 1020);
+    for (int id : {1021, 1022, 1023}) {
+        EXPECT_FALSE(Checked(sheet_, id)) << id;
+        EXPECT_FALSE(Enabled(sheet_, id)) << id;
+    }
+    for (int id : {1051, 1052, 1053, int{IDC_NOREPLY_LIST}, int{IDC_NOREPLY_LABEL}})
+        EXPECT_FALSE(Enabled(sheet_, id)) << id;
+    EXPECT_TRUE(Enabled(sheet_, 1050));
+
+    Click(sheet_, 1020);
+    for (int id : {1021, 1022, 1023, 1051, 1052, 1053})
+        EXPECT_TRUE(Enabled(sheet_, id)) << id;
+    EXPECT_FALSE(Checked(sheet_, 1021));
+    EXPECT_FALSE(Enabled(sheet_, IDC_NOREPLY_LIST));
+    Click(sheet_, 1021);
+    EXPECT_TRUE(Enabled(sheet_, IDC_NOREPLY_LIST));
+    EXPECT_TRUE(Enabled(sheet_, IDC_NOREPLY_LABEL));
+}
+
+TEST_F(ForwardingPageTest, QueriedAllCallsWithNoAnswerLeavesTheDelayEnabled) {
+    queried_.bActive[kAllCalls] = TRUE;
+    queried_.bActive[kNoAnswer] = TRUE;
+    ASSERT_NE(nullptr, Open());
+    EXPECT_FALSE(Checked(sheet_, 1021));
+    EXPECT_FALSE(Enabled(sheet_, 1021));
+    EXPECT_TRUE(Enabled(sheet_, IDC_NOREPLY_LIST));
+}
+
+TEST_F(ForwardingPageTest, EditsSelectExactlyTheChangedConditions) {
+    const struct {
+        const char* edit;
+        void (*apply)(HWND sheet);
+        bool selected[QEX_CONDITIONS]; // request order: all calls, busy, no answer, unavailable
+        const wchar_t* busyNumber;
+    } cases[] = {
+        {"delay only",
+         [](HWND s) { SendMessageW(Control(s, IDC_NOREPLY_LIST), CB_SETCURSEL, 0, 0); },
+         {false, false, true, false},
+         L"555"},
+        {"busy number typed differently, the same once filtered",
+         [](HWND s) { Type(s, 1053, L"5-55"); },
+         {false, true, false, false},
+         L"555"},
+        {"unavailable on with a number",
+         [](HWND s) {
+             Click(s, 1022);
+             Type(s, 1052, L"(030) 12");
+         },
+         {false, false, false, true},
+         L"555"},
+    };
+    for (const auto& c : cases) {
+        QexStub_ClearLog();
+        queried_ = {};
+        queried_.bActive[kBusy] = TRUE;
+        wcscpy(queried_.szNumber[kBusy], L"555");
+        queried_.nNoReplyIndex = 2;
+        ASSERT_NE(nullptr, Open());
+        c.apply(sheet_);
+        Done(sheet_);
+        EXPECT_TRUE(Ended()) << c.edit;
+        const auto sets = Updates();
+        ASSERT_EQ(1u, sets.size()) << c.edit;
+        const VTServiceRequest& r = sets[0].request;
+        const BOOL selected[] = {r.allCalls.bSelect, r.busy.bSelect, r.noAnswer.bSelect,
+                                 r.unavailable.bSelect};
+        for (int i = 0; i < QEX_CONDITIONS; ++i)
+            EXPECT_EQ(c.selected[i], selected[i] != FALSE) << c.edit << " slot " << i;
+        EXPECT_EQ(std::wstring(c.busyNumber), r.busy.szNumber) << c.edit;
+        ui_.reset();
+    }
+    EXPECT_EQ(std::wstring(L"03012"), Updates()[0].request.unavailable.szNumber);
+}
+
+TEST_F(ForwardingPageTest, RefusedOrCancelledUpdateKeepsThePageOpen) {
+    queried_.nNoReplyIndex = 2;
+    ASSERT_NE(nullptr, Open());
+    Click(sheet_, 1023); // busy on without a number
+    Done(sheet_);
+    HWND box = WaitForRetryBox(ui_->id());
+    ASSERT_NE(nullptr, box);
+    Press(box, IDCANCEL);
+    ASSERT_TRUE(WaitGone(box));
+    EXPECT_TRUE(StaysOpen());
+    EXPECT_TRUE(Updates().empty());
+
+    QexStub_SetSilent(TRUE);
+    Type(sheet_, 1053, L"555");
+    Done(sheet_);
+    HWND update = WaitForWindow(ui_->id(), [this](HWND w) { return w != sheet_; });
+    ASSERT_NE(nullptr, update);
+    Press(update, IDCANCEL);
+    ASSERT_TRUE(WaitGone(update));
+    EXPECT_TRUE(StaysOpen());
+    EXPECT_EQ(1u, Updates().size());
+}
+
+TEST_F(ForwardingPageTest, UpdateGivenUpAfterFailureEndsThePage) {
+    queried_.nNoReplyIndex = 2;
+    QexStub_SetFailNext(1);
+    ASSERT_NE(nullptr, Open());
+    Click(sheet_, 1021);
+    Type(sheet_, 1051, L"1");
+    Done(sheet_);
+    HWND box = WaitForRetryBox(ui_->id());
+    ASSERT_NE(nullptr, box);
+    Press(box, IDCANCEL);
+    EXPECT_TRUE(Ended());
+    EXPECT_FALSE(GetValue(HKEY_LOCAL_MACHINE, kPhoneKey, L"callforwarding").present);
+}
+
+NMHDR g_apply = {nullptr, 0, static_cast<UINT>(PSN_APPLY)};
+
+TEST_F(ForwardingPageTest, ApplyCommitsAsDoneDoes) {
+    queried_.nNoReplyIndex = 2;
+    ASSERT_NE(nullptr, Open());
+    Click(sheet_, 1020);
+    Type(sheet_, 1050, L"9");
+    HWND page = GetParent(Control(sheet_, 1020));
+    g_apply.hwndFrom = sheet_;
+    PostMessageW(page, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&g_apply));
+    EXPECT_TRUE(Ended());
+    ASSERT_EQ(1u, Updates().size());
+    EXPECT_EQ(1u, GetValue(HKEY_LOCAL_MACHINE, kPhoneKey, L"callforwarding").dword());
+}
+
+} // namespace

@@ -1,0 +1,165 @@
+#include "ui_driver.h"
+
+#include <vector>
+
+namespace fwtest {
+
+UiThread::UiThread(std::function<void()> work)
+    : work_(std::move(work)), desktop_(GetThreadDesktop(GetCurrentThreadId())) {
+    thread_ = CreateThread(nullptr, 0, Run, this, 0, &id_);
+}
+
+UiThread::~UiThread() {
+    if (thread_ != nullptr) {
+        WaitForSingleObject(thread_, INFINITE);
+        CloseHandle(thread_);
+    }
+}
+
+bool UiThread::wait(DWORD timeoutMs) {
+    return WaitForSingleObject(thread_, timeoutMs) == WAIT_OBJECT_0;
+}
+
+DWORD WINAPI UiThread::Run(void* self) {
+    auto* t = static_cast<UiThread*>(self);
+    // Wine starts threads on the process's inherited desktop, not the test's.
+    SetThreadDesktop(t->desktop_);
+    t->work_();
+    return 0;
+}
+
+namespace {
+
+struct Search {
+    const std::function<bool(HWND)>* match;
+    HWND found;
+};
+
+BOOL CALLBACK Visit(HWND window, LPARAM param) {
+    auto* s = reinterpret_cast<Search*>(param);
+    if (IsWindowVisible(window) && (*s->match)(window)) {
+        s->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+HWND FindNow(DWORD threadId, const std::function<bool(HWND)>& match) {
+    Search s{&match, nullptr};
+    EnumThreadWindows(threadId, Visit, reinterpret_cast<LPARAM>(&s));
+    return s.found;
+}
+
+} // namespace
+
+HWND WaitForWindow(DWORD threadId, const std::function<bool(HWND)>& match, DWORD timeoutMs) {
+    const DWORD start = GetTickCount();
+    do {
+        if (HWND found = FindNow(threadId, match))
+            return found;
+        Sleep(10);
+    } while (GetTickCount() - start < timeoutMs);
+    return nullptr;
+}
+
+bool StaysAbsent(DWORD threadId, const std::function<bool(HWND)>& match, DWORD forMs) {
+    Sleep(forMs);
+    return FindNow(threadId, match) == nullptr;
+}
+
+namespace {
+
+struct Count {
+    const std::function<bool(HWND)>* match;
+    int n;
+};
+
+BOOL CALLBACK CountOne(HWND window, LPARAM param) {
+    auto* c = reinterpret_cast<Count*>(param);
+    c->n += IsWindowVisible(window) && (*c->match)(window) ? 1 : 0;
+    return TRUE;
+}
+
+} // namespace
+
+int CountWindows(DWORD threadId, const std::function<bool(HWND)>& match) {
+    Count count{&match, 0};
+    EnumThreadWindows(threadId, CountOne, reinterpret_cast<LPARAM>(&count));
+    return count.n;
+}
+
+bool IsRetryBox(HWND window) {
+    return GetDlgItem(window, IDRETRY) != nullptr;
+}
+
+HWND WaitForRetryBox(DWORD threadId, DWORD timeoutMs) {
+    return WaitForWindow(threadId, IsRetryBox, timeoutMs);
+}
+
+HWND WaitForDialog(DWORD threadId, DWORD timeoutMs) {
+    return WaitForWindow(
+        threadId, [](HWND w) { return !IsRetryBox(w); }, timeoutMs);
+}
+
+namespace {
+
+struct Lookup {
+    int id;
+    HWND found;
+};
+
+BOOL CALLBACK MatchId(HWND child, LPARAM param) {
+    auto* l = reinterpret_cast<Lookup*>(param);
+    if (GetDlgCtrlID(child) == l->id) {
+        l->found = child;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+} // namespace
+
+HWND Descendant(HWND top, int id) {
+    Lookup l{id, nullptr};
+    EnumChildWindows(top, MatchId, reinterpret_cast<LPARAM>(&l));
+    return l.found;
+}
+
+HWND WaitForWindowWith(DWORD threadId, int controlId, DWORD timeoutMs) {
+    return WaitForWindow(
+        threadId, [controlId](HWND w) { return Descendant(w, controlId) != nullptr; }, timeoutMs);
+}
+
+bool WaitGone(HWND window, DWORD timeoutMs) {
+    const DWORD start = GetTickCount();
+    while (IsWindow(window) && IsWindowVisible(window)) {
+        if (GetTickCount() - start > timeoutMs)
+            return false;
+        Sleep(10);
+    }
+    return true;
+}
+
+void Press(HWND dialog, int id) {
+    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+}
+
+std::wstring Text(HWND window) {
+    std::vector<wchar_t> buffer(512);
+    GetWindowTextW(window, buffer.data(), static_cast<int>(buffer.size()));
+    return buffer.data();
+}
+
+HMODULE RingmosModule() {
+    static HMODULE module = LoadLibraryW(L"ringmos.dll");
+    return module;
+}
+
+std::wstring ResourceString(UINT id) {
+    wchar_t buffer[512] = {};
+    LoadStringW(RingmosModule(), id, buffer, 512);
+    return buffer;
+}
+
+} // namespace fwtest

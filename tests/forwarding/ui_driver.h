@@ -1,0 +1,56 @@
+// Drives the forwarding windows as a user does: the windows run on a thread of their own, the
+// test finds them, presses their buttons and reads them back.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+namespace fwtest {
+
+// Runs the work on a thread drawing on the test's desktop; joined by wait() or the destructor.
+class UiThread {
+  public:
+    explicit UiThread(std::function<void()> work);
+    UiThread(const UiThread&) = delete;
+    UiThread& operator=(const UiThread&) = delete;
+    ~UiThread();
+
+    DWORD id() const { return id_; }
+    // TRUE when the work has returned within the time.
+    bool wait(DWORD timeoutMs = 10000);
+
+  private:
+    static DWORD WINAPI Run(void* self);
+    std::function<void()> work_;
+    HDESK desktop_;
+    HANDLE thread_ = nullptr;
+    DWORD id_ = 0;
+};
+
+// The first visible top-level window of the thread that matches, waiting up to the time.
+HWND WaitForWindow(DWORD threadId, const std::function<bool(HWND)>& match, DWORD timeoutMs = 5000);
+// Message boxes are told from the dialogs by their Retry button.
+bool IsRetryBox(HWND window);
+HWND WaitForRetryBox(DWORD threadId, DWORD timeoutMs = 5000);
+HWND WaitForDialog(DWORD threadId, DWORD timeoutMs = 5000); // a visible window without Retry
+// True when the thread has a visible top-level window that matches, after the time.
+bool StaysAbsent(DWORD threadId, const std::function<bool(HWND)>& match, DWORD forMs);
+
+int CountWindows(DWORD threadId, const std::function<bool(HWND)>& match);
+
+// The window's descendant with the id, at any depth (a sheet's page's control).
+HWND Descendant(HWND top, int id);
+// The thread's top-level window that holds a control with the id.
+HWND WaitForWindowWith(DWORD threadId, int controlId, DWORD timeoutMs = 5000);
+// Waits until the window has gone.
+bool WaitGone(HWND window, DWORD timeoutMs = 5000);
+
+// Posts the click of button id, as the button itself reports it.
+void Press(HWND dialog, int id);
+std::wstring Text(HWND window);
+std::wstring ResourceString(UINT id);
+HMODULE RingmosModule();
+
+} // namespace fwtest

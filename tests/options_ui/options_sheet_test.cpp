@@ -1,0 +1,857 @@
+// The options sheet driven as a user drives it: CreateVTOpt on a thread of the test, the
+// windows found, clicked, selected and typed into, and the registry read back.
+#include "ringmos.h"
+
+#include "aygshell.h"
+#include "coredll.h"
+#include "import_patch.h"
+#include "options_ui/dlgtemplate.h"
+#include "qex3gvt.h"
+#include "registry_fixture.h"
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testing_support::GetValue;
+using testing_support::kPhoneKey;
+using testing_support::SetDword;
+using testing_support::WipeLibraryKeys;
+
+constexpr wchar_t kLargeButtonKey[] = L"SoftWare\\QEX\\Ringmosaic\\LargeBtn";
+constexpr wchar_t kLogo[] = L"C:\\windows\\QEXABOUTLOGO.BMP";
+constexpr wchar_t kLargeLogo[] = L"C:\\windows\\QEXABOUTLOGO2.BMP";
+
+int ScreenWidth() {
+    return GetSystemMetrics(SM_CXSCREEN);
+}
+int ScreenHeight() {
+    return GetSystemMetrics(SM_CYSCREEN);
+}
+bool TallScreen() {
+    return ScreenHeight() > ScreenWidth();
+}
+int ExpectedScale() {
+    const int w = ScreenWidth(), h = ScreenHeight();
+    return (w == 640 && h == 480) || (w == 480 && h == 640) || (w == 800 && h == 480) ||
+                   (w == 480 && h == 800)
+               ? 2
+               : 1;
+}
+
+HMODULE Library() {
+    return GetModuleHandleW(L"ringmos.dll");
+}
+
+std::wstring LibraryString(UINT id) {
+    wchar_t text[260] = {};
+    LoadStringW(Library(), id, text, 260);
+    return text;
+}
+
+std::wstring TextOf(HWND window) {
+    wchar_t text[260] = {};
+    GetWindowTextW(window, text, 260);
+    return text;
+}
+
+// A 24-bit bitmap file of the given size.
+void WriteBitmapFile(const wchar_t* path, int width, int height) {
+    const int row = (width * 3 + 3) & ~3;
+    BITMAPFILEHEADER file = {};
+    BITMAPINFOHEADER info = {};
+    info.biSize = sizeof info;
+    info.biWidth = width;
+    info.biHeight = height;
+    info.biPlanes = 1;
+    info.biBitCount = 24;
+    info.biSizeImage = static_cast<DWORD>(row * height);
+    file.bfType = 0x4D42;
+    file.bfOffBits = sizeof file + sizeof info;
+    file.bfSize = file.bfOffBits + info.biSizeImage;
+    std::vector<BYTE> pixels(info.biSizeImage, 0x80);
+    const HANDLE h = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, h);
+    DWORD written = 0;
+    WriteFile(h, &file, sizeof file, &written, nullptr);
+    WriteFile(h, &info, sizeof info, &written, nullptr);
+    WriteFile(h, pixels.data(), info.biSizeImage, &written, nullptr);
+    CloseHandle(h);
+}
+
+// A control's rectangle as a template item gives it, in the page's pixels.
+bool TemplateRect(HWND page, WORD templateId, WORD controlId, RECT& out) {
+    const HRSRC found = FindResourceW(Library(), MAKEINTRESOURCEW(templateId), RT_DIALOG);
+    if (found == nullptr)
+        return false;
+    dlgtemplate::Reader reader(LockResource(LoadResource(Library(), found)),
+                               SizeofResource(Library(), found));
+    dlgtemplate::Header header;
+    dlgtemplate::Item item;
+    if (!reader.header(header))
+        return false;
+    while (reader.next(item)) {
+        if (item.id == controlId) {
+            out = {item.x, item.y, item.x + item.cx, item.y + item.cy};
+            return MapDialogRect(page, &out) != FALSE;
+        }
+    }
+    return false;
+}
+
+RECT PageRect(HWND page, HWND control) {
+    RECT r = {};
+    GetWindowRect(control, &r);
+    MapWindowPoints(nullptr, page, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+bool Eventually(const std::function<bool()>& condition) {
+    for (int i = 0; i < 200; ++i) {
+        if (condition())
+            return true;
+        Sleep(10);
+    }
+    return condition();
+}
+
+struct SheetThread {
+    HDESK desktop;
+    int result;
+};
+
+DWORD WINAPI RunSheet(void* parameter) {
+    auto* run = static_cast<SheetThread*>(parameter);
+    SetThreadDesktop(run->desktop);
+    run->result = CreateVTOpt(nullptr);
+    return 0;
+}
+
+BOOL CALLBACK FindSheetWindow(HWND window, LPARAM out) {
+    if (GetDlgItem(window, 12320) == nullptr || !IsWindowVisible(window))
+        return TRUE;
+    *reinterpret_cast<HWND*>(out) = window;
+    return FALSE;
+}
+
+struct BoxSearch {
+    std::wstring caption;
+    HWND found;
+};
+
+BOOL CALLBACK FindMessageBox(HWND window, LPARAM parameter) {
+    auto* search = reinterpret_cast<BoxSearch*>(parameter);
+    wchar_t className[32] = {};
+    GetClassNameW(window, className, 32);
+    if (wcscmp(className, L"#32770") != 0 || GetDlgItem(window, 12320) != nullptr ||
+        !IsWindowVisible(window) || TextOf(window) != search->caption)
+        return TRUE;
+    search->found = window;
+    return FALSE;
+}
+
+BOOL CALLBACK CollectText(HWND window, LPARAM parameter) {
+    *reinterpret_cast<std::wstring*>(parameter) += TextOf(window) + L"\n";
+    return TRUE;
+}
+
+class OptionsSheet : public testing_support::RegistryTest {
+  protected:
+    void SetUp() override {
+        RegistryTest::SetUp();
+        // The services page is not part of these tests.
+        SetDword(HKEY_LOCAL_MACHINE, kPhoneKey, L"SupportCF", 0);
+        AygStub_ClearPickerAnswers();
+        CoreStub_SetSip(0, nullptr, nullptr);
+        // The handset's \Windows is C:\windows here.
+        SetCurrentDirectoryW(L"C:\\");
+        DeleteFileW(kLogo);
+        DeleteFileW(kLargeLogo);
+    }
+    void TearDown() override {
+        if (thread_ != nullptr) {
+            if (WaitForSingleObject(thread_, 0) == WAIT_TIMEOUT && IsWindow(sheet_))
+                PostMessageW(sheet_, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+            WaitForSingleObject(thread_, 10000);
+            CloseHandle(thread_);
+        }
+        RegistryTest::TearDown();
+    }
+
+    void Open() {
+        run_.desktop = GetThreadDesktop(GetCurrentThreadId());
+        run_.result = -100;
+        DWORD id = 0;
+        thread_ = CreateThread(nullptr, 0, RunSheet, &run_, 0, &id);
+        ASSERT_TRUE(Eventually([&] {
+            EnumThreadWindows(id, FindSheetWindow, reinterpret_cast<LPARAM>(&sheet_));
+            return sheet_ != nullptr;
+        })) << "the sheet did not open";
+        threadId_ = id;
+    }
+    // Waits for the sheet to close and gives what CreateVTOpt returned.
+    int Closed() {
+        if (WaitForSingleObject(thread_, 10000) != WAIT_OBJECT_0)
+            return -200;
+        return run_.result;
+    }
+    int Press(int button) {
+        PostMessageW(sheet_, PSM_PRESSBUTTON, button, 0);
+        return Closed();
+    }
+
+    HWND Page() const {
+        return reinterpret_cast<HWND>(SendMessageW(sheet_, PSM_GETCURRENTPAGEHWND, 0, 0));
+    }
+    HWND Item(int id) const { return GetDlgItem(Page(), id); }
+    void ShowPage(int index) { SendMessageW(sheet_, PSM_SETCURSEL, index, 0); }
+
+    void Click(int id) { SendMessageW(Item(id), BM_CLICK, 0, 0); }
+    bool Ticked(int id) const { return SendMessageW(Item(id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
+    void Choose(int id, int index) {
+        SendMessageW(Item(id), CB_SETCURSEL, index, 0);
+        SendMessageW(Page(), WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(Item(id)));
+    }
+    int Chosen(int id) const {
+        return static_cast<int>(SendMessageW(Item(id), CB_GETCURSEL, 0, 0));
+    }
+    void Resize() {
+        RECT r = {};
+        GetClientRect(Page(), &r);
+        SendMessageW(Page(), WM_SIZE, SIZE_RESTORED, MAKELPARAM(r.right, r.bottom));
+    }
+    int ScrollPos() const { return GetScrollPos(Page(), SB_VERT); }
+    // A page shorter than its content on every screen, as a small screen or the input panel
+    // makes it.
+    void ShortenPage() {
+        RECT r = {};
+        GetWindowRect(Page(), &r);
+        SetWindowPos(Page(), nullptr, 0, 0, r.right - r.left, 100,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+
+    // A message box of the sheet's thread with the sheet's title, or null.
+    HWND WaitForMessageBox() {
+        BoxSearch search = {LibraryString(3098), nullptr};
+        Eventually([&] {
+            EnumThreadWindows(threadId_, FindMessageBox, reinterpret_cast<LPARAM>(&search));
+            return search.found != nullptr;
+        });
+        return search.found;
+    }
+
+    static VTOptSetting Stored() {
+        VTOptSetting s = {};
+        GetVTOptSetting(&s);
+        return s;
+    }
+
+    SheetThread run_ = {};
+    HANDLE thread_ = nullptr;
+    DWORD threadId_ = 0;
+    HWND sheet_ = nullptr;
+};
+
+TEST_F(OptionsSheet, OpensDressedWithTheTemplateForTheScreen) {
+    Open();
+    EXPECT_EQ(LibraryString(3098), TextOf(sheet_));
+    const HWND tabs = GetDlgItem(sheet_, 12320);
+    EXPECT_EQ(2, SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0)) << "no services page";
+    EXPECT_TRUE(GetWindowLongW(tabs, GWL_STYLE) & TCS_BOTTOM);
+    const HMENU menu = GetMenu(sheet_);
+    ASSERT_NE(nullptr, menu);
+    EXPECT_EQ(2200u, GetMenuItemID(menu, 0));
+    EXPECT_EQ(2201u, GetMenuItemID(menu, 1));
+
+    // The labels' font scales with the screen.
+    LOGFONTW font = {};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(Item(1030), WM_GETFONT, 0, 0)), sizeof font,
+               &font);
+    EXPECT_EQ(13 * ExpectedScale(), font.lfHeight);
+
+    // Every control stands where the screen's template puts it, also left to right: the page
+    // does not stand at the screen's left edge.
+    RECT page = {};
+    GetWindowRect(Page(), &page);
+    ASSERT_GT(page.left, 0);
+    const WORD layout = TallScreen() ? 7303 : 7301;
+    for (WORD id :
+         {1030, 1040, 7200, 7201, 1032, 1041, 1033, 7204, 1022, 1023, 1034, 1020, 1021, 1035}) {
+        RECT want = {};
+        ASSERT_TRUE(TemplateRect(Page(), layout, id, want)) << id;
+        const RECT got = PageRect(Page(), Item(id));
+        EXPECT_EQ(want.left, got.left) << id;
+        // The focused control may have been scrolled into view.
+        EXPECT_EQ(want.top - ScrollPos(), got.top) << id;
+    }
+    EXPECT_EQ(1, Press(PSBTN_CANCEL));
+}
+
+TEST_F(OptionsSheet, WithForwardingSupportTheServicesPageStandsInTheMiddle) {
+    SetDword(HKEY_LOCAL_MACHINE, kPhoneKey, L"SupportCF", 1);
+    Open();
+    EXPECT_EQ(3, SendMessageW(GetDlgItem(sheet_, 12320), TCM_GETITEMCOUNT, 0, 0));
+    ShowPage(1);
+    EXPECT_NE(nullptr, Item(7206)) << "template 7302, the services list";
+    ShowPage(2);
+    EXPECT_NE(nullptr, Item(7209)) << "template 7308, the About page";
+    EXPECT_EQ(1, Press(PSBTN_CANCEL));
+}
+
+TEST_F(OptionsSheet, ShowsTheStoredRecord) {
+    VTOptSetting s = {};
+    s.bShowCallTime = TRUE;
+    s.bShowPhoneNum_Name = FALSE;
+    s.bMirrorCamera = FALSE;
+    s.bAcceptVideoCallMuteVideo = TRUE;
+    s.bMakeVideoCallMuteVideo = FALSE;
+    s.MuteVideo = 1;
+    s.ViewMode = 3;
+    wcscpy(s.PicFileName, L"C:\\pictures\\me.jpg");
+    SetVTOptSetting(&s);
+    Open();
+    EXPECT_TRUE(Ticked(1020));
+    EXPECT_FALSE(Ticked(1021));
+    EXPECT_TRUE(Ticked(7204)) << "mirror off shows ticked";
+    EXPECT_TRUE(Ticked(1022));
+    EXPECT_FALSE(Ticked(1023));
+    EXPECT_EQ(1, Chosen(1040));
+    EXPECT_EQ(3, Chosen(1041));
+    EXPECT_EQ(4, SendMessageW(Item(1040), CB_GETCOUNT, 0, 0));
+    EXPECT_EQ(4, SendMessageW(Item(1041), CB_GETCOUNT, 0, 0));
+    wchar_t item[128] = {};
+    SendMessageW(Item(1040), CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(item));
+    EXPECT_EQ(LibraryString(7442), item);
+    SendMessageW(Item(1041), CB_GETLBTEXT, 3, reinterpret_cast<LPARAM>(item));
+    EXPECT_EQ(LibraryString(7404), item);
+    EXPECT_EQ(L"C:\\pictures\\me.jpg", TextOf(Item(7200)));
+    EXPECT_FALSE(IsWindowEnabled(Item(7200)));
+    EXPECT_FALSE(IsWindowEnabled(Item(7201)));
+    EXPECT_EQ(1, Press(PSBTN_CANCEL));
+}
+
+TEST_F(OptionsSheet, APictureChoiceWithoutPathIsStoredAsTheStandardPicture) {
+    VTOptSetting s = {};
+    s.MuteVideo = 2;
+    SetVTOptSetting(&s);
+    Open();
+    EXPECT_EQ(3, Chosen(1040));
+    EXPECT_TRUE(IsWindowEnabled(Item(7200)));
+    EXPECT_TRUE(IsWindowEnabled(Item(7201)));
+    EXPECT_EQ(1, Press(PSBTN_OK));
+    EXPECT_EQ(3u, Stored().MuteVideo);
+}
+
+TEST_F(OptionsSheet, ThePictureChoiceEnablesPathAndBrowse) {
+    Open();
+    struct Case {
+        int item;
+        bool enabled;
+    };
+    for (const Case& c : {Case{2, true}, Case{1, false}, Case{2, true}, Case{3, false}}) {
+        Choose(1040, c.item);
+        EXPECT_EQ(c.enabled, IsWindowEnabled(Item(7200)) != FALSE) << c.item;
+        EXPECT_EQ(c.enabled, IsWindowEnabled(Item(7201)) != FALSE) << c.item;
+    }
+    EXPECT_EQ(1, Press(PSBTN_CANCEL));
+}
+
+TEST_F(OptionsSheet, ConfirmingStoresWhatTheUserChose) {
+    const VTOptSetting cleared = {};
+    SetVTOptSetting(&cleared);
+    Open();
+    Click(1020);
+    Click(7204);
+    Click(1023);
+    Choose(1040, 1);
+    Choose(1041, 2);
+    EXPECT_EQ(1, Press(PSBTN_OK));
+    const VTOptSetting s = Stored();
+    EXPECT_EQ(TRUE, s.bShowCallTime);
+    EXPECT_EQ(FALSE, s.bShowPhoneNum_Name);
+    EXPECT_EQ(TRUE, s.bMirrorCamera) << "7204 showed ticked and was unticked";
+    EXPECT_EQ(FALSE, s.bAcceptVideoCallMuteVideo);
+    EXPECT_EQ(TRUE, s.bMakeVideoCallMuteVideo);
+    EXPECT_EQ(1u, s.MuteVideo);
+    EXPECT_EQ(2u, s.ViewMode);
+}
+
+TEST_F(OptionsSheet, ApplyingStoresAndClosesTheSheet) {
+    Open();
+    Click(1020);
+    Choose(1041, 1);
+    PostMessageW(sheet_, PSM_PRESSBUTTON, PSBTN_APPLYNOW, 0);
+    EXPECT_EQ(1, Closed()) << "the page confirms the sheet after storing";
+    const VTOptSetting s = Stored();
+    EXPECT_EQ(TRUE, s.bShowCallTime);
+    EXPECT_EQ(1u, s.ViewMode);
+}
+
+TEST_F(OptionsSheet, LeavingWithoutConfirmingStoresNothing) {
+    struct Way {
+        const char* name;
+        std::function<void(HWND)> leave;
+    };
+    const Way kWays[] = {
+        {"cancel button",
+         [](HWND sheet) { PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0); }},
+        {"menu command 2200", [](HWND sheet) { SendMessageW(sheet, WM_COMMAND, 2200, 0); }},
+        {"deactivation towards no window",
+         [](HWND sheet) { SendMessageW(sheet, WM_ACTIVATE, WA_INACTIVE, 0); }},
+        {"a window coming over the sheet",
+         [](HWND sheet) {
+             WINDOWPOS position = {};
+             position.hwnd = sheet;
+             position.flags = SWP_NOOWNERZORDER | SWP_NOMOVE | SWP_NOSIZE;
+             SendMessageW(sheet, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&position));
+         }},
+    };
+    for (const Way& way : kWays) {
+        Open();
+        Click(1020);
+        Choose(1040, 1);
+        way.leave(sheet_);
+        EXPECT_EQ(1, Closed()) << way.name;
+        EXPECT_FALSE(GetValue(HKEY_LOCAL_MACHINE, kPhoneKey, L"MuteVideo").present) << way.name;
+        EXPECT_FALSE(GetValue(HKEY_LOCAL_MACHINE, kPhoneKey, L"bShowCallTime").present) << way.name;
+        CloseHandle(thread_);
+        thread_ = nullptr;
+        sheet_ = nullptr;
+    }
+}
+
+TEST_F(OptionsSheet, DeactivationTowardsAnotherWindowKeepsTheSheet) {
+    Open();
+    SendMessageW(sheet_, WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(GetDesktopWindow()));
+    Sleep(100);
+    EXPECT_TRUE(IsWindow(sheet_));
+    EXPECT_EQ(WAIT_TIMEOUT, WaitForSingleObject(thread_, 0));
+    EXPECT_EQ(1, Press(PSBTN_CANCEL));
+}
+
+TEST_F(OptionsSheet, TheDoneItemConfirmsTheSheet) {
+    Open();
+    Click(1020);
+    const HMENU menu = GetMenu(sheet_);
+    ASSERT_NE(static_cast<UINT>(-1), GetMenuState(menu, IDOK, MF_BYCOMMAND))
+        << "activation shows the Done button";
+    SendMessageW(sheet_, WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(1, Closed());
+    EXPECT_EQ(TRUE, Stored().bShowCallTime);
+}
+
+TEST_F(OptionsSheet, MenuCommand2201ConfirmsFromEitherPage) {
+    for (int page : {0, 1}) {
+        WipeLibraryKeys();
+        SetDword(HKEY_LOCAL_MACHINE, kPhoneKey, L"SupportCF", 0);
+        Open();
+        Click(1020);
+        ShowPage(page);
+        SendMessageW(sheet_, WM_COMMAND, 2201, 0);
+        EXPECT_EQ(1, Closed()) << page;
+        EXPECT_EQ(TRUE, Stored().bShowCallTime) << page;
+        CloseHandle(thread_);
+        thread_ = nullptr;
+        sheet_ = nullptr;
+    }
+}
+
+TEST_F(OptionsSheet, ThePickerTakesPicturesOnly) {
+    struct Case {
+        const wchar_t* path;
+        bool accepted;
+    };
+    const Case kCases[] = {{L"C:\\pics\\Photo.JPG", true},
+                           {L"C:\\pics\\a.png.txt", true},
+                           {L"C:\\gifts\\list.GIF", true},
+                           {L"C:\\pics\\a.txt", false}};
+    Open();
+    Choose(1040, 2);
+    for (const Case& c : kCases) {
+        SetWindowTextW(Item(7200), L"C:\\before.bmp");
+        AygStub_QueuePickerAnswer(c.path, TRUE);
+        // Posted: a refusal shows a message box that the click waits for.
+        PostMessageW(Item(7201), BM_CLICK, 0, 0);
+        if (c.accepted) {
+            EXPECT_TRUE(Eventually([&] { return TextOf(Item(7200)) == c.path; })) << c.path;
+            continue;
+        }
+        const HWND box = WaitForMessageBox();
+        ASSERT_NE(nullptr, box) << c.path;
+        std::wstring texts;
+        EnumChildWindows(box, CollectText, reinterpret_cast<LPARAM>(&texts));
+        EXPECT_NE(std::wstring::npos, texts.find(LibraryString(7443))) << c.path;
+        EXPECT_EQ(L"", TextOf(Item(7200))) << "the previous path is not kept";
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+        EXPECT_TRUE(Eventually([&] { return !IsWindow(box); }));
+    }
+
+    OPENFILENAMEEX request = {};
+    wchar_t title[260] = {};
+    EXPECT_EQ(4u, AygStub_PickerCalls(&request, title));
+    EXPECT_EQ(84u, request.lStructSize);
+    EXPECT_EQ(Page(), request.hwndOwner);
+    EXPECT_EQ(nullptr, request.lpstrFilter);
+    EXPECT_EQ(260u, request.nMaxFile);
+    EXPECT_EQ(0x1800u, request.Flags);
+    EXPECT_EQ(0x20002u, request.ExFlags);
+    EXPECT_EQ(LibraryString(7444), title);
+
+    // A cancelled picker changes nothing; the path reaches the record when confirmed.
+    SetWindowTextW(Item(7200), L"C:\\kept.png");
+    AygStub_QueuePickerAnswer(L"C:\\other.png", FALSE);
+    SendMessageW(Item(7201), BM_CLICK, 0, 0);
+    EXPECT_EQ(L"C:\\kept.png", TextOf(Item(7200)));
+    EXPECT_EQ(1, Press(PSBTN_OK));
+    const VTOptSetting s = Stored();
+    EXPECT_STREQ(L"C:\\kept.png", s.PicFileName);
+    EXPECT_EQ(2u, s.MuteVideo);
+}
+
+TEST_F(OptionsSheet, RelayoutKeepsTextAndSelections) {
+    Open();
+    Choose(1040, 2);
+    Choose(1041, 1);
+    SetWindowTextW(Item(7200), L"C:\\typed.jpg");
+    SetWindowTextW(Item(1021), L"changed at run time");
+    RECT template1021 = {};
+    TemplateRect(Page(), TallScreen() ? 7303 : 7301, 1021, template1021);
+    Resize();
+    EXPECT_EQ(2, Chosen(1040));
+    EXPECT_EQ(1, Chosen(1041));
+    EXPECT_EQ(L"C:\\typed.jpg", TextOf(Item(7200)));
+    EXPECT_EQ(L"Show name and number", TextOf(Item(1021))) << "the template's caption is back";
+    EXPECT_EQ(template1021.top, PageRect(Page(), Item(1021)).top);
+    EXPECT_EQ(1, Press(PSBTN_CANCEL));
+}
+
+TEST_F(OptionsSheet, LargeButtonModeOffersTwoLayoutsAndItsOwnCaption) {
+    SetDword(HKEY_LOCAL_MACHINE, kLargeButtonKey, L"DialerMode", 5);
+    SetDword(HKEY_LOCAL_MACHINE, kLargeButtonKey, L"LargeMode", 12);
+    VTOptSetting s = {};
+    s.ViewMode = 3;
+    SetVTOptSetting(&s);
+    Open();
+    EXPECT_EQ(2, SendMessageW(Item(1041), CB_GETCOUNT, 0, 0));
+    EXPECT_EQ(-1, Chosen(1041)) << "a stored layout beyond the list selects nothing";
+    EXPECT_EQ(LibraryString(7600), TextOf(Item(1021)));
+    Resize();
+    EXPECT_EQ(LibraryString(7600), TextOf(Item(1021))) << "after every relayout";
+    EXPECT_EQ(1, Press(PSBTN_OK));
+    EXPECT_EQ(0xFFFFFFFFu, Stored().ViewMode);
+}
+
+TEST_F(OptionsSheet, ScrollsItsControlsUpWithoutMovingThemSideways) {
+    Open();
+    ShortenPage();
+    const RECT before = PageRect(Page(), Item(1030));
+    SendMessageW(Page(), WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 30), 0);
+    ASSERT_EQ(30, ScrollPos());
+    const RECT after = PageRect(Page(), Item(1030));
+    EXPECT_EQ(before.top - 30, after.top);
+    EXPECT_EQ(before.left, after.left);
+    struct Case {
+        WORD code, base;
+        int expected;
+    };
+    for (const Case& c : {Case{SB_LINEDOWN, 30, 40}, Case{SB_LINEUP, 30, 20},
+                          Case{SB_THUMBTRACK, 0, 0}, Case{SB_ENDSCROLL, 50, 0}}) {
+        SendMessageW(Page(), WM_VSCROLL, MAKEWPARAM(c.code, c.base), 0);
+        EXPECT_EQ(c.expected, ScrollPos()) << c.code;
+        EXPECT_EQ(before.top - c.expected, PageRect(Page(), Item(1030)).top) << c.code;
+    }
+    EXPECT_EQ(1, Press(PSBTN_CANCEL));
+}
+
+// Where the page must stand for the control to end its own height plus 10 above the bottom.
+int ScrolledIntoView(HWND page, HWND control, int position) {
+    RECT p = {}, r = {};
+    GetWindowRect(page, &p);
+    GetWindowRect(control, &r);
+    SCROLLINFO info = {};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_ALL;
+    GetScrollInfo(page, SB_VERT, &info);
+    const int wanted = position + (r.bottom - p.bottom) + (r.bottom - r.top) + 10;
+    const int last = info.nMax - static_cast<int>(info.nPage) + 1;
+    return wanted < last ? wanted : last;
+}
+
+TEST_F(OptionsSheet, AFocusedControlBelowTheViewIsScrolledIntoIt) {
+    Open();
+    ShortenPage();
+    RECT p = {}, r = {};
+    GetWindowRect(Page(), &p);
+    GetWindowRect(Item(1023), &r);
+    ASSERT_GT(r.bottom, p.bottom) << "the template puts 1023 below the page's visible part";
+    const int expected = ScrolledIntoView(Page(), Item(1023), 0);
+    SendMessageW(Page(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Item(1023)), TRUE);
+    EXPECT_TRUE(Eventually([&] { return ScrollPos() == expected; })) << ScrollPos();
+
+    // Focus on a control above the view scrolls back up.
+    SendMessageW(Page(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Item(1040)), TRUE);
+    EXPECT_TRUE(Eventually([&] {
+        RECT top = {};
+        GetWindowRect(Item(1040), &top);
+        return top.top >= p.top;
+    }));
+    EXPECT_EQ(1, Press(PSBTN_CANCEL));
+}
+
+TEST_F(OptionsSheet, WithTheInputPanelUpEachSizeKeepsTheFocusVisible) {
+    Open();
+    ShortenPage();
+    SendMessageW(Page(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Item(1023)), TRUE);
+    ASSERT_TRUE(Eventually([&] { return ScrollPos() > 0; }));
+    const int scrolled = ScrollPos();
+
+    // Without the panel a size change returns the page to the top.
+    Resize();
+    EXPECT_TRUE(Eventually([&] { return ScrollPos() == 0; }));
+
+    CoreStub_SetSip(SIPF_ON, nullptr, nullptr);
+    Resize();
+    EXPECT_TRUE(Eventually([&] { return ScrollPos() == scrolled; }));
+
+    // Following the focus lasts until the page is activated or deactivated.
+    CoreStub_SetSip(0, nullptr, nullptr);
+    Resize();
+    EXPECT_TRUE(Eventually([&] { return ScrollPos() == scrolled; }));
+    SendMessageW(Page(), WM_ACTIVATE, WA_INACTIVE, 0);
+    Resize();
+    Sleep(100);
+    EXPECT_EQ(0, ScrollPos());
+    EXPECT_EQ(1, Press(PSBTN_CANCEL));
+}
+
+TEST_F(OptionsSheet, WithTemplateFontsNoLabelFontIsMade) {
+    SetDword(HKEY_LOCAL_MACHINE, kPhoneKey, L"bDBMUI", 1);
+    Open();
+    EXPECT_EQ(SendMessageW(Page(), WM_GETFONT, 0, 0), SendMessageW(Item(1030), WM_GETFONT, 0, 0));
+    EXPECT_EQ(1, Press(PSBTN_CANCEL));
+}
+
+int g_reportedWidth = 0;
+int g_reportedHeight = 0;
+int WINAPI ReportedMetrics(int index) {
+    if (index == SM_CXSCREEN)
+        return g_reportedWidth;
+    if (index == SM_CYSCREEN)
+        return g_reportedHeight;
+    return GetSystemMetrics(index);
+}
+
+// The scale factor never goes back down: no test after this one looks at it.
+TEST_F(OptionsSheet, OnceRaisedTheScaleFactorStays) {
+    if (ExpectedScale() != 1)
+        GTEST_SKIP() << "this screen raises the factor itself";
+    auto labelHeight = [this] {
+        LOGFONTW font = {};
+        GetObjectW(reinterpret_cast<HFONT>(SendMessageW(Item(1030), WM_GETFONT, 0, 0)), sizeof font,
+                   &font);
+        return font.lfHeight;
+    };
+    Open();
+    EXPECT_EQ(13, labelHeight());
+    Press(PSBTN_CANCEL);
+    CloseHandle(thread_);
+    thread_ = nullptr;
+    sheet_ = nullptr;
+    {
+        g_reportedWidth = 640;
+        g_reportedHeight = 480;
+        testing_support::ImportPatch metrics(Library(), "user32.dll", "GetSystemMetrics",
+                                             reinterpret_cast<void*>(&ReportedMetrics));
+        ASSERT_TRUE(metrics.active());
+        Open();
+        EXPECT_EQ(26, labelHeight()) << "a VGA screen";
+        Press(PSBTN_CANCEL);
+        CloseHandle(thread_);
+        thread_ = nullptr;
+        sheet_ = nullptr;
+    }
+    Open();
+    EXPECT_EQ(26, labelHeight()) << "back on this screen";
+    EXPECT_EQ(1, Press(PSBTN_CANCEL));
+}
+
+class AboutPage : public OptionsSheet {
+  protected:
+    void OpenAbout() {
+        Open();
+        ShowPage(1);
+        ASSERT_NE(nullptr, Item(7209)) << "template 7308 is the second page";
+    }
+    // The run-time logo window: a bitmap static without id.
+    HWND Logo() {
+        for (HWND child = GetWindow(Page(), GW_CHILD); child != nullptr;
+             child = GetWindow(child, GW_HWNDNEXT)) {
+            if (GetDlgCtrlID(child) == 0 && (GetWindowLongW(child, GWL_STYLE) & 0xF) == SS_BITMAP)
+                return child;
+        }
+        return nullptr;
+    }
+    static WORD FileYear() {
+        wchar_t path[MAX_PATH] = {};
+        GetModuleFileNameW(Library(), path, MAX_PATH);
+        WIN32_FILE_ATTRIBUTE_DATA data = {};
+        GetFileAttributesExW(path, GetFileExInfoStandard, &data);
+        FILETIME local = {};
+        SYSTEMTIME time = {};
+        FileTimeToLocalFileTime(&data.ftCreationTime, &local);
+        FileTimeToSystemTime(&local, &time);
+        return time.wYear;
+    }
+};
+
+TEST_F(AboutPage, ShowsTheVersionAndTheFilesYear) {
+    OpenAbout();
+    const std::wstring version = TextOf(Item(7209));
+    EXPECT_NE(std::wstring::npos, version.find(L"2.5")) << "the library's version";
+    EXPECT_EQ(std::wstring::npos, version.find(L'%')) << version;
+    const std::wstring year = TextOf(Item(1033));
+    EXPECT_NE(std::wstring::npos, year.find(L'\u00A9')) << year;
+    EXPECT_NE(std::wstring::npos, year.find(std::to_wstring(FileYear()))) << year;
+    EXPECT_EQ(std::wstring::npos, year.find(L'%')) << year;
+    // Activation formats the already formatted texts, which stay as they are.
+    SendMessageW(Page(), WM_ACTIVATE, WA_ACTIVE, 0);
+    EXPECT_EQ(version, TextOf(Item(7209)));
+    EXPECT_EQ(year, TextOf(Item(1033)));
+    EXPECT_EQ(1, Press(PSBTN_CANCEL));
+}
+
+TEST_F(AboutPage, TheVersionLineCarriesTheServiceModulesVersion) {
+    QexStub_SetVersion(4242);
+    OpenAbout();
+    EXPECT_NE(std::wstring::npos, TextOf(Item(7209)).find(L"4242")) << TextOf(Item(7209));
+    EXPECT_EQ(1, Press(PSBTN_CANCEL));
+    QexStub_SetVersion(kQexStubDefaultVersion);
+}
+
+TEST_F(AboutPage, FormattedTextsAreCutAt255Characters) {
+    OpenAbout();
+    // Both formats fit in 255 characters; what they make does not, and is cut within the
+    // padding, before the numbers.
+    const std::wstring version = std::wstring(240, L'v') + L"%40s%lu";
+    const std::wstring year = std::wstring(240, L'y') + L"%c%30d";
+    SetWindowTextW(Item(7209), version.c_str());
+    SetWindowTextW(Item(1033), year.c_str());
+    SendMessageW(Page(), WM_ACTIVATE, WA_ACTIVE, 0);
+    EXPECT_EQ(std::wstring(240, L'v') + std::wstring(15, L' '), TextOf(Item(7209)));
+    EXPECT_EQ(std::wstring(240, L'y') + L"\u00A9" + std::wstring(14, L' '), TextOf(Item(1033)));
+    EXPECT_EQ(1, Press(PSBTN_CANCEL));
+}
+
+BOOL WINAPI UnreadableAttributes(LPCWSTR, GET_FILEEX_INFO_LEVELS, LPVOID) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return FALSE;
+}
+
+TEST_F(AboutPage, AnUnreadableFileDateGivesTheYearZero) {
+    testing_support::ImportPatch patch(Library(), "kernel32.dll", "GetFileAttributesExW",
+                                       reinterpret_cast<void*>(&UnreadableAttributes));
+    ASSERT_TRUE(patch.active());
+    OpenAbout();
+    const std::wstring year = TextOf(Item(1033));
+    EXPECT_NE(std::wstring::npos, year.find(L"\u00A9 0")) << year;
+    EXPECT_EQ(1, Press(PSBTN_CANCEL));
+}
+
+TEST_F(AboutPage, TheLogoFollowsItsFileAndTheBlockingKey) {
+    struct Case {
+        const char* name;
+        bool file, blocked;
+        bool window, image;
+    };
+    constexpr Case kCases[] = {{"file", true, false, true, true},
+                               {"no file", false, false, true, false},
+                               {"blocked", true, true, false, false}};
+    for (const Case& c : kCases) {
+        WipeLibraryKeys();
+        SetDword(HKEY_LOCAL_MACHINE, kPhoneKey, L"SupportCF", 0);
+        DeleteFileW(kLogo);
+        if (c.file)
+            WriteBitmapFile(kLogo, 60, 20);
+        if (c.blocked)
+            SetDword(HKEY_LOCAL_MACHINE, L"ControlPanel\\LV", L"any", 1);
+        OpenAbout();
+        const HWND logo = Logo();
+        EXPECT_EQ(c.window, logo != nullptr) << c.name;
+        if (logo != nullptr) {
+            EXPECT_EQ(c.image, SendMessageW(logo, STM_GETIMAGE, IMAGE_BITMAP, 0) != 0) << c.name;
+            const RECT r = PageRect(Page(), logo);
+            EXPECT_EQ(0, r.left) << c.name;
+            EXPECT_EQ(0, r.top) << c.name;
+        }
+        EXPECT_EQ(1, Press(PSBTN_CANCEL));
+        CloseHandle(thread_);
+        thread_ = nullptr;
+        sheet_ = nullptr;
+    }
+}
+
+TEST_F(AboutPage, LargeButtonModePlacesRowsAndLogoAtFixedPixels) {
+    SetDword(HKEY_LOCAL_MACHINE, kLargeButtonKey, L"DialerMode", 5);
+    SetDword(HKEY_LOCAL_MACHINE, kLargeButtonKey, L"LargeMode", 12);
+    WriteBitmapFile(kLargeLogo, 50, 30);
+    OpenAbout();
+    const bool tall = ScreenWidth() < ScreenHeight();
+    struct Row {
+        WORD id;
+        LONG fontHeight;
+        RECT tall, wide; // left, top, width, unused
+    };
+    const Row kRows[] = {{1030, 43, {0, 188, 480, 0}, {0, 12, 800, 0}},
+                         {1035, 22, {0, 246, 480, 0}, {0, 70, 800, 0}},
+                         {7209, 22, {0, 278, 480, 0}, {0, 102, 800, 0}},
+                         {1033, 14, {0, 530, 480, 0}, {0, 221, 800, 0}},
+                         {1032, 14, {0, 545, 480, 0}, {0, 236, 800, 0}},
+                         {1034, 14, {0, 560, 480, 0}, {0, 251, 800, 0}}};
+    for (const Row& row : kRows) {
+        const RECT& want = tall ? row.tall : row.wide;
+        const RECT got = PageRect(Page(), Item(row.id));
+        EXPECT_EQ(want.left, got.left) << row.id;
+        EXPECT_EQ(want.top, got.top) << row.id;
+        EXPECT_EQ(want.right, got.right - got.left) << row.id;
+        EXPECT_EQ(SS_CENTER, GetWindowLongW(Item(row.id), GWL_STYLE) & 0xF) << row.id;
+        LOGFONTW font = {};
+        GetObjectW(reinterpret_cast<HFONT>(SendMessageW(Item(row.id), WM_GETFONT, 0, 0)),
+                   sizeof font, &font);
+        EXPECT_EQ(row.fontHeight, font.lfHeight) << row.id;
+        EXPECT_STREQ(L"Helvetica Neue LTd Pro 55 Roman", font.lfFaceName) << row.id;
+    }
+    const HWND logo = Logo();
+    ASSERT_NE(nullptr, logo);
+    const RECT r = PageRect(Page(), logo);
+    const RECT want =
+        tall ? RECT{186, 479, 186 + 109, 479 + 41} : RECT{346, 171, 346 + 109, 171 + 41};
+    EXPECT_TRUE(EqualRect(&want, &r))
+        << r.left << "," << r.top << " " << r.right << "," << r.bottom;
+
+    SCROLLINFO info = {};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_ALL;
+    GetScrollInfo(Page(), SB_VERT, &info);
+    if (ScreenWidth() > ScreenHeight())
+        EXPECT_GT(info.nMax, 251);
+    else
+        EXPECT_EQ(0, info.nMax) << "tall and square screens do not scroll";
+    EXPECT_EQ(1, Press(PSBTN_CANCEL));
+}
+
+TEST_F(AboutPage, MenuCommand2200CancelsFromTheAboutPage) {
+    Open();
+    Click(1020);
+    ShowPage(1);
+    SendMessageW(sheet_, WM_COMMAND, 2200, 0);
+    EXPECT_EQ(1, Closed());
+    EXPECT_FALSE(GetValue(HKEY_LOCAL_MACHINE, kPhoneKey, L"MuteVideo").present);
+}
+
+} // namespace

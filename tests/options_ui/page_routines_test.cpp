@@ -1,0 +1,295 @@
+// The routines the pages share: relayout from a second template, fonts, the sheet's title
+// line, scrolling and the large-button test.
+#include "options_ui/page_routines.h"
+
+#include "aygshell.h"
+#include "registry_fixture.h"
+#include "settings/library.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using testing_support::RegistryTest;
+
+constexpr wchar_t kLargeButtonKey[] = L"SoftWare\\QEX\\Ringmosaic\\LargeBtn";
+
+INT_PTR CALLBACK PlainDialog(HWND, UINT message, WPARAM, LPARAM) {
+    return message == WM_INITDIALOG ? TRUE : FALSE;
+}
+
+HINSTANCE Self() {
+    return GetModuleHandleW(nullptr);
+}
+
+// A page made from one of the test templates, destroyed at the end of the test.
+class TestPage {
+  public:
+    explicit TestPage(WORD templateId)
+        : window_(
+              CreateDialogParamW(Self(), MAKEINTRESOURCEW(templateId), nullptr, PlainDialog, 0)) {}
+    ~TestPage() { DestroyWindow(window_); }
+    HWND get() const { return window_; }
+    HWND item(int id) const { return GetDlgItem(window_, id); }
+
+  private:
+    HWND window_;
+};
+
+RECT ClientRectOf(HWND page, HWND control) {
+    RECT r = {};
+    GetWindowRect(control, &r);
+    MapWindowPoints(nullptr, page, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+RECT DialogRect(HWND page, int x, int y, int cx, int cy) {
+    RECT r = {x, y, x + cx, y + cy};
+    MapDialogRect(page, &r);
+    return r;
+}
+
+std::wstring TextOf(HWND window) {
+    wchar_t text[260] = {};
+    GetWindowTextW(window, text, 260);
+    return text;
+}
+
+TEST(RelayoutFromTemplate, MovesEveryListedControlAndKeepsWhatTheUserEntered) {
+    TestPage page(100);
+    ASSERT_NE(nullptr, page.get());
+    SetWindowTextW(page.item(10), L"Changed at run time");
+    SetWindowTextW(page.item(11), L"typed");
+    SendMessageW(page.item(12), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"zero"));
+    SendMessageW(page.item(12), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"one"));
+    SendMessageW(page.item(12), CB_SETCURSEL, 1, 0);
+    for (const wchar_t* s : {L"a", L"b", L"c", L"d", L"e", L"f", L"g", L"h"})
+        SendMessageW(page.item(13), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
+    SendMessageW(page.item(13), LB_SETCURSEL, 6, 0);
+
+    EXPECT_TRUE(RelayoutFromTemplate(Self(), page.get(), 101));
+
+    struct Expected {
+        int id, x, y, cx, cy;
+        bool sized; // a closed combo box reports its own height, not the template's
+    };
+    constexpr Expected kPlaced[] = {{10, 40, 50, 60, 12, true},
+                                    {11, 20, 4, 70, 14, true},
+                                    {12, 90, 30, 50, 60, false},
+                                    {13, 90, 60, 50, 30, true},
+                                    {14, 2, 2, 30, 8, true}};
+    for (const Expected& e : kPlaced) {
+        const RECT want = DialogRect(page.get(), e.x, e.y, e.cx, e.cy);
+        const RECT got = ClientRectOf(page.get(), page.item(e.id));
+        EXPECT_EQ(want.left, got.left) << e.id;
+        EXPECT_EQ(want.top, got.top) << e.id;
+        if (e.sized) {
+            EXPECT_EQ(want.right, got.right) << e.id;
+            EXPECT_EQ(want.bottom, got.bottom) << e.id;
+        }
+    }
+    EXPECT_EQ(L"Template caption", TextOf(page.item(10)));
+    EXPECT_EQ(L"Other label", TextOf(page.item(14)));
+    EXPECT_EQ(L"typed", TextOf(page.item(11)));
+    EXPECT_EQ(1, SendMessageW(page.item(12), CB_GETCURSEL, 0, 0));
+    EXPECT_EQ(6, SendMessageW(page.item(13), LB_GETCURSEL, 0, 0));
+}
+
+TEST(RelayoutFromTemplate, SkipsAControlThePageLacksAndPlacesTheRest) {
+    TestPage page(100);
+    EXPECT_FALSE(RelayoutFromTemplate(Self(), page.get(), 102));
+    const RECT want = DialogRect(page.get(), 8, 70, 60, 10);
+    const RECT got = ClientRectOf(page.get(), page.item(10));
+    EXPECT_EQ(want.left, got.left);
+    EXPECT_EQ(want.top, got.top);
+}
+
+TEST(RelayoutFromTemplate, TwoUnnamedItemsFail) {
+    TestPage page(104);
+    ASSERT_NE(nullptr, page.item(0xFFFF));
+    EXPECT_FALSE(RelayoutFromTemplate(Self(), page.get(), 103));
+}
+
+TEST(RelayoutFromTemplate, OneUnnamedItemIsPlaced) {
+    TestPage page(104);
+    // Template 104 moved onto itself: nothing to fail.
+    EXPECT_TRUE(RelayoutFromTemplate(Self(), page.get(), 104));
+}
+
+TEST(RelayoutFromTemplate, AMissingTemplateMovesNothing) {
+    TestPage page(100);
+    const RECT before = ClientRectOf(page.get(), page.item(10));
+    EXPECT_FALSE(RelayoutFromTemplate(Self(), page.get(), 999));
+    const RECT after = ClientRectOf(page.get(), page.item(10));
+    EXPECT_TRUE(EqualRect(&before, &after));
+}
+
+LOGFONTW Describe(HFONT font) {
+    LOGFONTW made = {};
+    EXPECT_NE(0, GetObjectW(font, sizeof made, &made));
+    return made;
+}
+
+TEST(CreateUIFont, WithoutDeviceContextTakesTheWeightAsGiven) {
+    const HFONT font = CreateUIFont(nullptr, L"Tahoma", 20, 700);
+    ASSERT_NE(nullptr, font);
+    const LOGFONTW made = Describe(font);
+    EXPECT_EQ(700, made.lfWeight);
+    EXPECT_EQ(20, made.lfHeight);
+    EXPECT_EQ(DEFAULT_CHARSET, made.lfCharSet);
+    EXPECT_EQ(GetFontQuality(), made.lfQuality);
+    EXPECT_STREQ(L"Tahoma", made.lfFaceName);
+    DeleteObject(font);
+}
+
+TEST(CreateUIFont, CombinesTheWeightWithTheDeviceContextFont) {
+    LOGFONTW base = {};
+    base.lfHeight = 11;
+    base.lfWeight = 400;
+    base.lfItalic = TRUE;
+    wcscpy(base.lfFaceName, L"Tahoma");
+    const HFONT baseFont = CreateFontIndirectW(&base);
+    const HDC dc = CreateCompatibleDC(nullptr);
+    const HGDIOBJ previous = SelectObject(dc, baseFont);
+
+    struct Case {
+        LONG weight;
+        LONG expected;
+    };
+    constexpr Case kCases[] = {{700, 956}, {728, 984}, {500, 500}, {0, 400}};
+    for (const Case& c : kCases) {
+        const HFONT font = CreateUIFont(dc, nullptr, 26, c.weight);
+        ASSERT_NE(nullptr, font);
+        const LOGFONTW made = Describe(font);
+        EXPECT_EQ(c.expected, made.lfWeight) << c.weight;
+        EXPECT_EQ(26, made.lfHeight);
+        EXPECT_TRUE(made.lfItalic) << "fields not named come from the context's font";
+        EXPECT_STREQ(L"Tahoma", made.lfFaceName);
+        DeleteObject(font);
+    }
+    SelectObject(dc, previous);
+    DeleteDC(dc);
+    DeleteObject(baseFont);
+}
+
+TEST(CreateUIFont, TakesTheLongestFaceNameWhole) {
+    const wchar_t kFace[] = L"Helvetica Neue LTd Pro 55 Roman";
+    static_assert(sizeof kFace / sizeof kFace[0] == 32, "31 characters");
+    const HFONT font = CreateUIFont(nullptr, kFace, 43, 500);
+    ASSERT_NE(nullptr, font);
+    EXPECT_STREQ(kFace, Describe(font).lfFaceName);
+    DeleteObject(font);
+}
+
+// A stand-in for the sheet: a top-level window whose children come in a chosen order.
+class FakeSheet {
+  public:
+    explicit FakeSheet(bool withStatic) {
+        window_ = CreateWindowExW(0, L"Static", L"", WS_POPUP, 0, 0, 200, 200, nullptr, nullptr,
+                                  Self(), nullptr);
+        CreateWindowExW(0, L"Button", L"button", WS_CHILD, 0, 0, 10, 10, window_, nullptr, Self(),
+                        nullptr);
+        if (withStatic)
+            title_ = CreateWindowExW(0, L"Static", L"old", WS_CHILD, 0, 0, 10, 10, window_, nullptr,
+                                     Self(), nullptr);
+        page_ = CreateWindowExW(0, L"Button", L"page", WS_CHILD, 0, 0, 10, 10, window_, nullptr,
+                                Self(), nullptr);
+    }
+    ~FakeSheet() { DestroyWindow(window_); }
+    HWND window_ = nullptr, title_ = nullptr, page_ = nullptr;
+};
+
+TEST(SetSheetTitle, WritesTheFirstStaticChildAndShowsDone) {
+    g_hResInstance = Self();
+    FakeSheet sheet(true);
+    SetSheetTitle(sheet.page_, 500);
+    EXPECT_EQ(L"Title for the test", TextOf(sheet.title_));
+    EXPECT_EQ(L"", TextOf(sheet.window_));
+    EXPECT_EQ(static_cast<DWORD>(SHDB_SHOW), AygStub_DoneButtonState(sheet.window_));
+}
+
+TEST(SetSheetTitle, WithoutStaticChildStillShowsDone) {
+    g_hResInstance = Self();
+    FakeSheet sheet(false);
+    SetSheetTitle(sheet.page_, 500);
+    EXPECT_EQ(L"button", TextOf(GetWindow(sheet.window_, GW_CHILD)));
+    EXPECT_EQ(static_cast<DWORD>(SHDB_SHOW), AygStub_DoneButtonState(sheet.window_));
+}
+
+TEST(SetSheetTitle, APageWithoutSheetIsLeftAlone) {
+    const HWND lone = CreateWindowExW(0, L"Static", L"lone", WS_POPUP, 0, 0, 10, 10, nullptr,
+                                      nullptr, Self(), nullptr);
+    SetSheetTitle(lone, 500);
+    SetSheetTitle(nullptr, 500);
+    EXPECT_EQ(L"lone", TextOf(lone));
+    EXPECT_EQ(0u, AygStub_DoneButtonState(lone));
+    DestroyWindow(lone);
+}
+
+TEST(PageScrollPos, StaysWithinTheRange) {
+    const HWND page = CreateWindowExW(0, L"Static", L"", WS_POPUP | WS_VSCROLL, 0, 0, 100, 100,
+                                      nullptr, nullptr, Self(), nullptr);
+    SCROLLINFO info = {sizeof info, SIF_RANGE | SIF_PAGE | SIF_POS, 0, 100, 20, 0, 0};
+    SetScrollInfo(page, SB_VERT, &info, TRUE);
+    struct Case {
+        int set, expected;
+    };
+    constexpr Case kCases[] = {{50, 50}, {500, 81}, {-5, 0}, {81, 81}};
+    for (const Case& c : kCases) {
+        SetPageScrollPos(page, c.set);
+        EXPECT_EQ(c.expected, GetPageScrollPos(page)) << c.set;
+    }
+    DestroyWindow(page);
+    EXPECT_EQ(0, GetPageScrollPos(nullptr));
+}
+
+TEST(ScrollTarget, TakesTheBaseFromTheHighWord) {
+    struct Case {
+        WORD code, base;
+        bool moves;
+        int expected;
+    };
+    constexpr Case kCases[] = {{SB_LINEUP, 40, true, 30},     {SB_LINEDOWN, 40, true, 50},
+                               {SB_PAGEUP, 40, true, -60},    {SB_PAGEDOWN, 40, true, 140},
+                               {SB_THUMBTRACK, 40, true, 40}, {SB_THUMBPOSITION, 40, false, 7},
+                               {SB_TOP, 40, false, 7},        {SB_BOTTOM, 40, false, 7},
+                               {SB_ENDSCROLL, 40, false, 7}};
+    for (const Case& c : kCases) {
+        int position = 7;
+        EXPECT_EQ(c.moves, ScrollTarget(MAKEWPARAM(c.code, c.base), 100, position)) << c.code;
+        EXPECT_EQ(c.expected, position) << c.code;
+    }
+}
+
+class LargeButtonMode : public RegistryTest {};
+
+TEST_F(LargeButtonMode, OnlyTheExactPairCounts) {
+    struct Case {
+        bool haveDialer;
+        DWORD dialer;
+        bool haveLarge;
+        DWORD large;
+        BOOL expected;
+    };
+    constexpr Case kCases[] = {{true, 5, true, 12, TRUE},   {true, 5, false, 0, FALSE},
+                               {false, 0, true, 12, FALSE}, {true, 5, true, 11, FALSE},
+                               {true, 4, true, 12, FALSE},  {false, 0, false, 0, FALSE}};
+    for (const Case& c : kCases) {
+        testing_support::WipeLibraryKeys();
+        if (c.haveDialer)
+            testing_support::SetDword(HKEY_LOCAL_MACHINE, kLargeButtonKey, L"DialerMode", c.dialer);
+        if (c.haveLarge)
+            testing_support::SetDword(HKEY_LOCAL_MACHINE, kLargeButtonKey, L"LargeMode", c.large);
+        EXPECT_EQ(c.expected, IsLargeButtonMode()) << c.dialer << "," << c.large;
+    }
+}
+
+TEST_F(LargeButtonMode, AValueOfAnotherTypeNeverMatches) {
+    testing_support::SetDword(HKEY_LOCAL_MACHINE, kLargeButtonKey, L"DialerMode", 5);
+    testing_support::SetString(HKEY_LOCAL_MACHINE, kLargeButtonKey, L"LargeMode", L"12");
+    EXPECT_FALSE(IsLargeButtonMode());
+}
+
+} // namespace

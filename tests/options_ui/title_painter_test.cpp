@@ -1,0 +1,245 @@
+// The title painter, on a window of the test's own with a title control 7202, read back from
+// the screen.
+#include "options_ui/title_painter.h"
+
+#include "options_ui/page_routines.h"
+#include "options_ui/sheet.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr COLORREF kParentColour = RGB(20, 160, 40);
+constexpr int kTitleHeight = 48;
+
+HBRUSH ParentBrush() {
+    static const HBRUSH brush = CreateSolidBrush(kParentColour);
+    return brush;
+}
+
+LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_CTLCOLORSTATIC)
+        return reinterpret_cast<LRESULT>(ParentBrush());
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<COLORREF> pixels;
+    COLORREF at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+};
+
+class TitlePainter : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        WNDCLASSW wc = {};
+        wc.lpfnWndProc = HostProc;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"TitleHost";
+        RegisterClassW(&wc);
+        width_ = GetSystemMetrics(SM_CXSCREEN);
+        host_ = CreateWindowExW(WS_EX_TOPMOST, L"TitleHost", L"", WS_POPUP | WS_VISIBLE, 0, 0,
+                                width_, 100, nullptr, nullptr, wc.hInstance, nullptr);
+        title_ =
+            CreateWindowExW(0, L"Static", L"", WS_CHILD | WS_VISIBLE, 0, 0, width_, kTitleHeight,
+                            host_, reinterpret_cast<HMENU>(kTitleControlId), wc.hInstance, nullptr);
+        saved_ = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrW(title_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(TitleStaticProc)));
+        savedScale_ = g_nScreenScale;
+        savedTheme_ = g_PageTheme;
+    }
+    void TearDown() override {
+        g_nScreenScale = savedScale_;
+        g_PageTheme = savedTheme_;
+        SetWindowLongPtrW(title_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(saved_));
+        DestroyWindow(host_);
+    }
+
+    Picture Paint(const wchar_t* text) {
+        SetWindowTextW(title_, text);
+        RedrawWindow(title_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        GdiFlush();
+        return Capture();
+    }
+
+    Picture Capture() {
+        Picture p;
+        p.width = width_;
+        p.height = kTitleHeight;
+        BITMAPINFO info = {};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = p.width;
+        info.bmiHeader.biHeight = -p.height;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        void* bits = nullptr;
+        const HDC screen = GetDC(title_);
+        const HDC memory = CreateCompatibleDC(screen);
+        const HBITMAP dib = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        const HGDIOBJ previous = SelectObject(memory, dib);
+        BitBlt(memory, 0, 0, p.width, p.height, screen, 0, 0, SRCCOPY);
+        GdiFlush();
+        const auto* raw = static_cast<const DWORD*>(bits);
+        for (int i = 0; i < p.width * p.height; ++i)
+            p.pixels.push_back(RGB((raw[i] >> 16) & 0xFF, (raw[i] >> 8) & 0xFF, raw[i] & 0xFF));
+        SelectObject(memory, previous);
+        DeleteObject(dib);
+        DeleteDC(memory);
+        ReleaseDC(title_, screen);
+        return p;
+    }
+
+    // Rows and columns holding anything but the background, above the rule.
+    static RECT Ink(const Picture& p, COLORREF background) {
+        RECT r = {p.width, p.height, -1, -1};
+        for (int y = 0; y < p.height - 1; ++y)
+            for (int x = 0; x < p.width; ++x)
+                if (p.at(x, y) != background) {
+                    r.left = std::min<LONG>(r.left, x);
+                    r.top = std::min<LONG>(r.top, y);
+                    r.right = std::max<LONG>(r.right, x + 1);
+                    r.bottom = std::max<LONG>(r.bottom, y + 1);
+                }
+        return r;
+    }
+
+    int width_ = 0;
+    HWND host_ = nullptr, title_ = nullptr;
+    WNDPROC saved_ = nullptr;
+    int savedScale_ = 1;
+    PageTheme savedTheme_{nullptr};
+};
+
+TEST_F(TitlePainter, DrawsTextInHighlightOverTheParentsBrushWithARuleBelow) {
+    g_nScreenScale = 1;
+    const Picture p = Paint(L"Forwarding");
+    EXPECT_EQ(kParentColour, p.at(1, 1));
+    EXPECT_EQ(kParentColour, p.at(width_ - 1, kTitleHeight - 3));
+    const COLORREF frame = GetSysColor(COLOR_WINDOWFRAME);
+    for (int x = 0; x < width_; ++x)
+        ASSERT_EQ(frame, p.at(x, kTitleHeight - 1)) << x;
+
+    const COLORREF text = GetSysColor(COLOR_HIGHLIGHT);
+    int textPixels = 0;
+    for (COLORREF c : p.pixels)
+        textPixels += c == text ? 1 : 0;
+    EXPECT_GT(textPixels, 20);
+    const RECT ink = Ink(p, kParentColour);
+    EXPECT_GE(ink.left, 6);
+    EXPECT_GE(ink.top, 6);
+}
+
+TEST_F(TitlePainter, FontIsTwiceAsHighAtScaleTwo) {
+    g_nScreenScale = 1;
+    const RECT small = Ink(Paint(L"Hg"), kParentColour);
+    g_nScreenScale = 2;
+    const RECT large = Ink(Paint(L"Hg"), kParentColour);
+    const double ratio = static_cast<double>(large.bottom - large.top) / (small.bottom - small.top);
+    EXPECT_GT(ratio, 1.6);
+    EXPECT_LT(ratio, 2.4);
+}
+
+TEST_F(TitlePainter, ALongTitleEndsInAnEllipsisAtAWordBoundary) {
+    g_nScreenScale = 1;
+    std::wstring longTitle = L"Forward video calls when busy and when there is no answer";
+    for (int i = 0; i < 3; ++i)
+        longTitle += L" and more words";
+    const Picture painted = Paint(longTitle.c_str());
+
+    // The text as the platform shortens it in the same font and space.
+    LOGFONTW font = {};
+    font.lfHeight = 14;
+    font.lfWeight = g_PageTheme.nTitleWeight;
+    font.lfCharSet = DEFAULT_CHARSET;
+    font.lfClipPrecision = CLIP_CHARACTER_PRECIS;
+    font.lfQuality = GetFontQuality();
+    wcscpy(font.lfFaceName, L"Tahoma");
+    const HFONT made = CreateFontIndirectW(&font);
+    const HDC dc = GetDC(title_);
+    const HGDIOBJ previous = SelectObject(dc, made);
+    std::vector<wchar_t> shortened(longTitle.begin(), longTitle.end());
+    shortened.resize(longTitle.size() + 8, L'\0');
+    RECT space = {6, 6, width_ - 3, kTitleHeight};
+    DrawTextW(dc, shortened.data(), -1, &space,
+              DT_CALCRECT | DT_WORD_ELLIPSIS | DT_MODIFYSTRING | DT_SINGLELINE);
+    SelectObject(dc, previous);
+    ReleaseDC(title_, dc);
+    DeleteObject(made);
+    const std::wstring expected(shortened.data());
+    ASSERT_NE(longTitle, expected);
+    ASSERT_NE(std::wstring::npos, expected.find(L"..."));
+
+    const Picture reference = Paint(expected.c_str());
+    EXPECT_EQ(reference.pixels, painted.pixels);
+}
+
+TEST_F(TitlePainter, AnEmptyTitlePaintsTheBackgroundAndTheRuleOnly) {
+    const Picture p = Paint(L"");
+    const RECT ink = Ink(p, kParentColour);
+    EXPECT_LT(ink.right, 0) << "nothing but background above the rule";
+    EXPECT_EQ(GetSysColor(COLOR_WINDOWFRAME), p.at(width_ / 2, kTitleHeight - 1));
+}
+
+TEST_F(TitlePainter, OwnFillUsesTheThemesBackground) {
+    g_PageTheme.dwThemeFlags |= PageTheme::kFillOwnBackground;
+    g_PageTheme.crBackground = RGB(200, 10, 10);
+    const Picture p = Paint(L"Own");
+    EXPECT_EQ(RGB(200, 10, 10), p.at(1, 1));
+}
+
+TEST_F(TitlePainter, EraseBackgroundLeavesTheOldPixels) {
+    Paint(L"Title");
+    const HDC dc = GetDC(title_);
+    const HBRUSH marker = CreateSolidBrush(RGB(250, 250, 0));
+    RECT r = {0, 0, width_, kTitleHeight};
+    FillRect(dc, &r, marker);
+    EXPECT_EQ(0, SendMessageW(title_, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0));
+    ReleaseDC(title_, dc);
+    DeleteObject(marker);
+    GdiFlush();
+    EXPECT_EQ(RGB(250, 250, 0), Capture().at(1, 1));
+}
+
+TEST_F(TitlePainter, OtherMessagesGoToTheDefaultProcedure) {
+    SetWindowTextW(title_, L"kept");
+    wchar_t text[16] = {};
+    GetWindowTextW(title_, text, 16);
+    EXPECT_STREQ(L"kept", text);
+}
+
+TEST(PageThemeDefaults, AreTheSystemColoursAndFixedMetrics) {
+    const HWND owner = reinterpret_cast<HWND>(0x1234);
+    PageTheme theme(owner);
+    EXPECT_EQ(owner, theme.hwndOwner);
+    EXPECT_EQ(nullptr, theme.pfnSavedTitleProc);
+    EXPECT_EQ(GetSysColor(COLOR_WINDOW), theme.crBackground);
+    EXPECT_EQ(GetSysColor(COLOR_HIGHLIGHT), theme.crText);
+    EXPECT_EQ(GetSysColor(COLOR_WINDOWFRAME), theme.crLine);
+    EXPECT_EQ(600, theme.nTitleWeight);
+    EXPECT_EQ(0u, theme.uDrawTextFormat);
+    EXPECT_EQ(1, theme.nLineWidth);
+    EXPECT_EQ(6, theme.nTextInset);
+    EXPECT_EQ(0u, theme.dwThemeFlags);
+
+    theme.dwThemeFlags = 0x7;
+    theme.nLineWidth = 3;
+    theme.InitDefaults();
+    EXPECT_EQ(0x6u, theme.dwThemeFlags) << "only bit 0 is cleared";
+    EXPECT_EQ(1, theme.nLineWidth);
+    EXPECT_EQ(owner, theme.hwndOwner);
+
+    EXPECT_EQ(600, g_PageTheme.nTitleWeight);
+    EXPECT_EQ(GetSysColor(COLOR_HIGHLIGHT), g_PageTheme.crText);
+}
+
+TEST(PageThemeDefaults, SetTitleBoldChangesTheGlobalWeight) {
+    PageTheme::SetTitleBold(FALSE);
+    EXPECT_EQ(400, g_PageTheme.nTitleWeight);
+    PageTheme::SetTitleBold(TRUE);
+    EXPECT_EQ(600, g_PageTheme.nTitleWeight);
+}
+
+} // namespace
