@@ -2,7 +2,6 @@
 // select the entry, open it, edit the forwarding page, confirm, and read back what was sent,
 // cached and stored.
 #include "forwarding/record.h"
-#include "forwarding/services_page.h"
 #include "options_ui/sheet.h"
 #include "options_ui/title_painter.h"
 #include "settings/library.h"
@@ -10,6 +9,8 @@
 #include "qex3gvt.h"
 #include "registry_fixture.h"
 #include "ui_driver.h"
+
+#include <ringmos.h>
 
 #include <commctrl.h>
 
@@ -24,6 +25,7 @@ namespace {
 
 constexpr wchar_t kService[] = L"Software\\QEX\\VideoService";
 const HKEY HKLM = HKEY_LOCAL_MACHINE;
+constexpr int kSheetTabControlId = 12320;
 
 std::vector<QexStubCall> Calls(DWORD kind) {
     std::vector<QexStubCall> all(QexStub_Log(nullptr, 0));
@@ -36,23 +38,9 @@ std::vector<QexStubCall> Calls(DWORD kind) {
     return picked;
 }
 
-INT_PTR g_sheetResult;
-
-// The services page in a sheet of its own, as the options sheet holds it.
-void RunServicesSheet() {
-    PROPSHEETPAGEW page = {};
-    page.dwSize = PROPSHEETPAGEW_V1_SIZE;
-    page.hInstance = g_hResInstance;
-    page.pszTemplate = MAKEINTRESOURCEW(IDD_SERVICES_WIDE);
-    page.pfnDlgProc = VideoServicesPageProc;
-    PROPSHEETHEADERW header = {};
-    header.dwSize = PROPSHEETHEADERW_V1_SIZE;
-    header.dwFlags = PSH_PROPSHEETPAGE | PSH_NOAPPLYNOW;
-    header.hInstance = g_hResInstance;
-    header.pszCaption = L"Video call";
-    header.nPages = 1;
-    header.ppsp = &page;
-    g_sheetResult = PropertySheetW(&header);
+// The options sheet, as the phone application opens it.
+void RunOptionsSheet() {
+    CreateVTOpt(nullptr);
 }
 
 HWND Control(HWND top, int id) {
@@ -102,9 +90,17 @@ class ForwardingFlowTest : public RegistryTest {
         g_hInstance = g_hResInstance = RingmosModule();
         QexStub_Reset();
         QexStub_SetDelay(30);
-        ui_ = std::make_unique<UiThread>(RunServicesSheet);
+        OpenServicesPage();
+    }
+
+    // Opens the options sheet and turns to its middle page.
+    void OpenServicesPage() {
+        ui_ = std::make_unique<UiThread>(RunOptionsSheet);
+        HWND sheet = WaitForWindowWith(ui_->id(), kSheetTabControlId);
+        ASSERT_NE(nullptr, sheet);
+        PostMessageW(sheet, PSM_SETCURSEL, 1, 0);
         services_ = WaitForWindowWith(ui_->id(), IDC_SERVICES_LIST);
-        ASSERT_NE(nullptr, services_);
+        ASSERT_EQ(sheet, services_);
         page_ = GetParent(Control(services_, IDC_SERVICES_LIST));
     }
     void TearDown() override {
@@ -119,7 +115,7 @@ class ForwardingFlowTest : public RegistryTest {
     HWND OpenForwarding() {
         SendMessageW(Control(services_, IDC_SERVICES_LIST), LB_SETCURSEL, 0, 0);
         Press(page_, IDC_SERVICES_OPEN);
-        return WaitForWindowWith(ui_->id(), IDC_CONDITION_CHECK);
+        return WaitForWindowWith(ui_->id(), IDC_NOREPLY_LIST);
     }
 
     std::unique_ptr<UiThread> ui_;
@@ -253,25 +249,24 @@ TEST_F(ForwardingFlowTest, CancelledOrFailedQueryShowsNoSheet) {
     Press(box, IDCANCEL);
     ASSERT_TRUE(WaitGone(box));
     EXPECT_TRUE(StaysAbsent(
-        ui_->id(), [](HWND w) { return Descendant(w, IDC_CONDITION_CHECK) != nullptr; }, 300));
+        ui_->id(), [](HWND w) { return Descendant(w, IDC_NOREPLY_LIST) != nullptr; }, 300));
 }
 
 TEST_F(ForwardingFlowTest, MenuCommandsPressTheSheetButtonsAfterwards) {
     const struct {
         WORD command;
-        INT_PTR result;
-    } cases[] = {{IDM_SHEET_CANCEL, 0}, {IDM_SHEET_CONFIRM, 1}};
+        bool stored;
+    } cases[] = {{IDM_SHEET_CANCEL, false}, {IDM_SHEET_CONFIRM, true}};
     for (const auto& c : cases) {
         // Posted, not sent: the sheet is still open when the command returns.
         SendMessageW(page_, WM_COMMAND, c.command, 0);
         EXPECT_TRUE(IsWindowVisible(services_));
         EXPECT_TRUE(WaitGone(services_)) << c.command;
         EXPECT_TRUE(ui_->wait());
-        EXPECT_EQ(c.result, g_sheetResult) << c.command;
-        ui_ = std::make_unique<UiThread>(RunServicesSheet);
-        services_ = WaitForWindowWith(ui_->id(), IDC_SERVICES_LIST);
-        ASSERT_NE(nullptr, services_);
-        page_ = GetParent(Control(services_, IDC_SERVICES_LIST));
+        // Only a confirmed sheet stores the options.
+        EXPECT_EQ(c.stored, GetValue(HKLM, kPhoneKey, L"bShowCallTime").present) << c.command;
+        WipeLibraryKeys();
+        OpenServicesPage();
     }
 }
 
