@@ -73,11 +73,18 @@ void Done(HWND sheet) {
     PostMessageW(sheet, WM_COMMAND, MAKEWPARAM(IDOK, 0), 0);
 }
 
-testing::AssertionResult InsideScreen(HWND window) {
-    RECT r;
+// Inside the screen and, for a control, inside the visible part of its page.
+testing::AssertionResult Visible(HWND window) {
+    RECT r, bounds = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     GetWindowRect(window, &r);
-    if (r.left >= 0 && r.top >= 0 && r.right <= GetSystemMetrics(SM_CXSCREEN) &&
-        r.bottom <= GetSystemMetrics(SM_CYSCREEN))
+    if (GetWindowLongW(window, GWL_STYLE) & WS_CHILD) {
+        RECT page;
+        GetWindowRect(GetParent(window), &page);
+        IntersectRect(&bounds, &bounds, &page);
+    }
+    RECT both;
+    IntersectRect(&both, &r, &bounds);
+    if (EqualRect(&both, &r))
         return testing::AssertionSuccess();
     return testing::AssertionFailure()
            << "at " << r.left << "," << r.top << " to " << r.right << "," << r.bottom;
@@ -139,12 +146,12 @@ TEST_F(ForwardingFlowTest, TypicalRequestFromQueryToUpdateAndBack) {
 
     HWND sheet = OpenForwarding();
     ASSERT_NE(nullptr, sheet);
-    EXPECT_TRUE(InsideScreen(sheet));
+    EXPECT_TRUE(Visible(sheet));
     const int pageControls[] = {
         IDC_TITLE, IDC_LABEL_MAIN,    IDC_LABEL_NOTE,  1020, 1021, 1022, 1023, 1050, 1051, 1052,
         1053,      IDC_NOREPLY_LABEL, IDC_NOREPLY_LIST};
     for (int id : pageControls)
-        EXPECT_TRUE(InsideScreen(Control(sheet, id))) << id;
+        EXPECT_TRUE(Visible(Control(sheet, id))) << id;
     EXPECT_EQ(reinterpret_cast<LONG>(TitleStaticProc),
               GetWindowLongW(Control(sheet, IDC_TITLE), GWL_WNDPROC));
     EXPECT_EQ(1u, Calls(QEX_CALL_GETCF).size());
