@@ -10,3 +10,4 @@ struct HostCommand {
 };
 
 int RunOptions(int argc, wchar_t** argv);
+int RunForwarding(int argc, wchar_t** argv);

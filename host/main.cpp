@@ -19,6 +19,10 @@ const HostCommand kCommands[] = {
          std::wprintf(L"%lu\n", get());
          return 0;
      }},
+    {L"forwarding",
+     L"forwarding [WxH] [--delay MS] [--fail N] [--silent] [--forward all|busy|noanswer|"
+     L"unavailable=NUMBER]... [--noreply S] [--shots DIR] [--close]  call forwarding",
+     RunForwarding},
     {L"options",
      L"options [WxH] [--shots DIR] [--close]  the options sheet, a picture of each page",
      RunOptions},
