@@ -109,6 +109,10 @@ class ForwardingFlowTest : public RegistryTest {
         services_ = WaitForWindowWith(ui_->id(), IDC_SERVICES_LIST);
         ASSERT_EQ(sheet, services_);
         page_ = GetParent(Control(services_, IDC_SERVICES_LIST));
+        // The page is laid out for the screen once it is shown.
+        for (int i = 0; i < 100 && !IsWindowVisible(page_); ++i)
+            Sleep(10);
+        SendMessageW(page_, WM_NULL, 0, 0);
     }
     void TearDown() override {
         if (services_ != nullptr)
@@ -227,6 +231,19 @@ TEST_F(ForwardingFlowTest, TypicalRequestFromQueryToUpdateAndBack) {
     Done(sheet); // nothing changed
     ASSERT_TRUE(WaitGone(sheet));
     EXPECT_EQ(2u, Calls(QEX_CALL_SETCF).size());
+}
+
+TEST_F(ForwardingFlowTest, ServicesPageTakesTheTemplateOfTheScreensShape) {
+    RECT list, open;
+    GetWindowRect(Control(services_, IDC_SERVICES_LIST), &list);
+    GetWindowRect(Control(services_, IDC_SERVICES_OPEN), &open);
+    // Wide (and square) screens put Open beside the list, tall ones below it.
+    if (GetSystemMetrics(SM_CYSCREEN) > GetSystemMetrics(SM_CXSCREEN))
+        EXPECT_GE(open.top, list.bottom);
+    else
+        EXPECT_GE(open.left, list.right);
+    EXPECT_TRUE(Visible(Control(services_, IDC_SERVICES_OPEN)));
+    EXPECT_TRUE(Visible(Control(services_, IDC_LABEL_MAIN)));
 }
 
 TEST_F(ForwardingFlowTest, OpenWithoutSelectionOpensNothing) {
