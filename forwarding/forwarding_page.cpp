@@ -124,6 +124,7 @@ void InitPage(HWND page, PageTheme& theme, const PROPSHEETPAGEW* sheetPage) noex
     ShowNoAnswer(page, record.bActive[kNoAnswer] != FALSE);
     for (int c = 0; c < kConditionCount; ++c)
         SendDlgItemMessageW(page, IDC_CONDITION_NUMBER + c, EM_LIMITTEXT, kMaxTypedNumber, 0);
+    desktop::ScaleToHandsetDensity(page, g_nScreenScale);
 }
 
 void EndPage(HWND page, INT_PTR result) noexcept {
@@ -237,6 +238,7 @@ void ModalDialog::RunForwardingSheet(HWND parent, HINSTANCE instance,
     header.dwFlags = desktop::SheetFlags(kForwardingSheetFlags);
     header.hwndParent = parent;
     header.hInstance = instance;
+    header.pszCaption = L""; // none: comctl32 would make a null one "Properties for %s"
     header.nPages = 1;
     header.nStartPage = 0;
     header.ppsp = &page;

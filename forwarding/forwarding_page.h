@@ -5,6 +5,5 @@
 
 extern HINSTANCE g_hForwardingInstance;
 
-INT_PTR CALLBACK ForwardingPageProc(HWND page, UINT message, WPARAM wParam,
-                                    LPARAM lParam) noexcept;
+INT_PTR CALLBACK ForwardingPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
 int CALLBACK ForwardingSheetCallback(HWND sheet, UINT message, LPARAM lParam) noexcept;

@@ -15,3 +15,4 @@ int RunLayouts(int argc, wchar_t** argv);
 int RunLayout(int argc, wchar_t** argv);
 int RunRender(int argc, wchar_t** argv);
 int RunOptions(int argc, wchar_t** argv);
+int RunForwarding(int argc, wchar_t** argv);

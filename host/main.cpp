@@ -19,6 +19,10 @@ const HostCommand kCommands[] = {
     {L"layout", L"layout ID             one template's controls in order", RunLayout},
     {L"render", L"render ID FILE.png    a template as a picture; render all DIR: every one",
      RunRender},
+    {L"forwarding",
+     L"forwarding [WxH] [--delay MS] [--fail N] [--silent] [--forward all|busy|noanswer|"
+     L"unavailable=NUMBER]... [--noreply S] [--shots DIR] [--close]  call forwarding",
+     RunForwarding},
     {L"options",
      L"options [WxH] [--shots DIR] [--close]  the options sheet, a picture of each page",
      RunOptions},

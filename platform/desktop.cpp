@@ -4,6 +4,7 @@
 #include <commctrl.h>
 
 #include <cwchar>
+#include <initializer_list>
 
 namespace desktop {
 
@@ -91,6 +92,8 @@ void DeliverPageActivation(HWND page, LPARAM notifyHeader) noexcept {
 namespace {
 
 constexpr UINT_PTR kDoneSubclassId = 0x444F;
+constexpr int kSheetApplyButtonId = 0x3021;
+constexpr int kSheetHelpButtonId = 9;
 
 // The sheet's OK, from its button or from the Done item, goes to the page as the handset's
 // Done button does, and leaves the sheet open for the page to end.
@@ -131,9 +134,45 @@ void AddDoneButton(HWND sheet) noexcept {
 }
 
 void FitPageToScreen(HWND page) noexcept {
-    if (const HWND sheet = GetParent(page)) {
-        FitSheetToScreen(sheet);
-        FitPageToSheet(page);
+    const HWND sheet = GetParent(page);
+    if (sheet == nullptr)
+        return;
+    FitSheetToScreen(sheet);
+    // The handset's one-page sheet is the page alone, confirmed by Done in the title bar; the
+    // desktop tab and buttons would only take its room.
+    for (int id : {kSheetTabControlId, IDOK, IDCANCEL, kSheetApplyButtonId, kSheetHelpButtonId}) {
+        if (const HWND control = GetDlgItem(sheet, id))
+            ShowWindow(control, SW_HIDE);
+    }
+    RECT client = {};
+    GetClientRect(sheet, &client);
+    RECT current = {};
+    GetWindowRect(page, &current);
+    MapWindowPoints(nullptr, sheet, reinterpret_cast<POINT*>(&current), 2);
+    // Moving a page that is in place would only bring another size change.
+    if (!EqualRect(&current, &client))
+        SetWindowPos(page, nullptr, 0, 0, client.right, client.bottom,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void ScaleToHandsetDensity(HWND dialog, int scale) noexcept {
+    if (scale <= 1)
+        return;
+    for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+        RECT r = {};
+        GetWindowRect(child, &r);
+        MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
+        wchar_t className[32] = {};
+        GetClassNameW(child, className, 32);
+        // A combo box's height is its dropped list's.
+        if (_wcsicmp(className, WC_COMBOBOXW) == 0) {
+            RECT dropped = {};
+            SendMessageW(child, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped));
+            r.bottom = r.top + (dropped.bottom - dropped.top);
+        }
+        SetWindowPos(child, nullptr, r.left * scale, r.top * scale, (r.right - r.left) * scale,
+                     (r.bottom - r.top) * scale, SWP_NOZORDER | SWP_NOACTIVATE);
     }
 }
 

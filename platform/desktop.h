@@ -56,7 +56,12 @@ void EndSheetOfPage(HWND page) noexcept;
 void AddDoneButton(HWND sheet) noexcept;
 
 // A handset page asks the shell to fit it to the screen on a size change: here the page's
-// sheet fills the screen and the page its tab control's display area.
+// sheet fills the screen and the page the whole sheet, in place of the tab and buttons.
 void FitPageToScreen(HWND page) noexcept;
+
+// The handset's scaled screens run at twice the density, where dialog units are twice as many
+// pixels; here they are not. Scales a laid-out dialog's children by the screen scale so that
+// a template holds the page's scaled fonts as it does on the handset.
+void ScaleToHandsetDensity(HWND dialog, int scale) noexcept;
 
 } // namespace desktop

@@ -2,7 +2,6 @@
 // select the entry, open it, edit the forwarding page, confirm, and read back what was sent,
 // cached and stored.
 #include "forwarding/record.h"
-#include "forwarding/services_page.h"
 #include "options_ui/sheet.h"
 #include "options_ui/title_painter.h"
 #include "settings/library.h"
@@ -10,6 +9,8 @@
 #include "qex3gvt.h"
 #include "registry_fixture.h"
 #include "ui_driver.h"
+
+#include <ringmos.h>
 
 #include <commctrl.h>
 
@@ -24,6 +25,7 @@ namespace {
 
 constexpr wchar_t kService[] = L"Software\\QEX\\VideoService";
 const HKEY HKLM = HKEY_LOCAL_MACHINE;
+constexpr int kSheetTabControlId = 12320;
 
 std::vector<QexStubCall> Calls(DWORD kind) {
     std::vector<QexStubCall> all(QexStub_Log(nullptr, 0));
@@ -36,23 +38,9 @@ std::vector<QexStubCall> Calls(DWORD kind) {
     return picked;
 }
 
-INT_PTR g_sheetResult;
-
-// The services page in a sheet of its own, as the options sheet holds it.
-void RunServicesSheet() {
-    PROPSHEETPAGEW page = {};
-    page.dwSize = PROPSHEETPAGEW_V1_SIZE;
-    page.hInstance = g_hResInstance;
-    page.pszTemplate = MAKEINTRESOURCEW(IDD_SERVICES_WIDE);
-    page.pfnDlgProc = VideoServicesPageProc;
-    PROPSHEETHEADERW header = {};
-    header.dwSize = PROPSHEETHEADERW_V1_SIZE;
-    header.dwFlags = PSH_PROPSHEETPAGE | PSH_NOAPPLYNOW;
-    header.hInstance = g_hResInstance;
-    header.pszCaption = L"Video call";
-    header.nPages = 1;
-    header.ppsp = &page;
-    g_sheetResult = PropertySheetW(&header);
+// The options sheet, as the phone application opens it.
+void RunOptionsSheet() {
+    CreateVTOpt(nullptr);
 }
 
 HWND Control(HWND top, int id) {
@@ -85,11 +73,18 @@ void Done(HWND sheet) {
     PostMessageW(sheet, WM_COMMAND, MAKEWPARAM(IDOK, 0), 0);
 }
 
-testing::AssertionResult InsideScreen(HWND window) {
-    RECT r;
+// Inside the screen and, for a control, inside the visible part of its page.
+testing::AssertionResult Visible(HWND window) {
+    RECT r, bounds = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     GetWindowRect(window, &r);
-    if (r.left >= 0 && r.top >= 0 && r.right <= GetSystemMetrics(SM_CXSCREEN) &&
-        r.bottom <= GetSystemMetrics(SM_CYSCREEN))
+    if (GetWindowLongW(window, GWL_STYLE) & WS_CHILD) {
+        RECT page;
+        GetWindowRect(GetParent(window), &page);
+        IntersectRect(&bounds, &bounds, &page);
+    }
+    RECT both;
+    IntersectRect(&both, &r, &bounds);
+    if (EqualRect(&both, &r))
         return testing::AssertionSuccess();
     return testing::AssertionFailure()
            << "at " << r.left << "," << r.top << " to " << r.right << "," << r.bottom;
@@ -102,10 +97,22 @@ class ForwardingFlowTest : public RegistryTest {
         g_hInstance = g_hResInstance = RingmosModule();
         QexStub_Reset();
         QexStub_SetDelay(30);
-        ui_ = std::make_unique<UiThread>(RunServicesSheet);
+        OpenServicesPage();
+    }
+
+    // Opens the options sheet and turns to its middle page.
+    void OpenServicesPage() {
+        ui_ = std::make_unique<UiThread>(RunOptionsSheet);
+        HWND sheet = WaitForWindowWith(ui_->id(), kSheetTabControlId);
+        ASSERT_NE(nullptr, sheet);
+        PostMessageW(sheet, PSM_SETCURSEL, 1, 0);
         services_ = WaitForWindowWith(ui_->id(), IDC_SERVICES_LIST);
-        ASSERT_NE(nullptr, services_);
+        ASSERT_EQ(sheet, services_);
         page_ = GetParent(Control(services_, IDC_SERVICES_LIST));
+        // The page is laid out for the screen once it is shown.
+        for (int i = 0; i < 100 && !IsWindowVisible(page_); ++i)
+            Sleep(10);
+        SendMessageW(page_, WM_NULL, 0, 0);
     }
     void TearDown() override {
         if (services_ != nullptr)
@@ -119,7 +126,7 @@ class ForwardingFlowTest : public RegistryTest {
     HWND OpenForwarding() {
         SendMessageW(Control(services_, IDC_SERVICES_LIST), LB_SETCURSEL, 0, 0);
         Press(page_, IDC_SERVICES_OPEN);
-        return WaitForWindowWith(ui_->id(), IDC_CONDITION_CHECK);
+        return WaitForWindowWith(ui_->id(), IDC_NOREPLY_LIST);
     }
 
     std::unique_ptr<UiThread> ui_;
@@ -143,12 +150,12 @@ TEST_F(ForwardingFlowTest, TypicalRequestFromQueryToUpdateAndBack) {
 
     HWND sheet = OpenForwarding();
     ASSERT_NE(nullptr, sheet);
-    EXPECT_TRUE(InsideScreen(sheet));
+    EXPECT_TRUE(Visible(sheet));
     const int pageControls[] = {
         IDC_TITLE, IDC_LABEL_MAIN,    IDC_LABEL_NOTE,  1020, 1021, 1022, 1023, 1050, 1051, 1052,
         1053,      IDC_NOREPLY_LABEL, IDC_NOREPLY_LIST};
     for (int id : pageControls)
-        EXPECT_TRUE(InsideScreen(Control(sheet, id))) << id;
+        EXPECT_TRUE(Visible(Control(sheet, id))) << id;
     EXPECT_EQ(reinterpret_cast<LONG>(TitleStaticProc),
               GetWindowLongW(Control(sheet, IDC_TITLE), GWL_WNDPROC));
     EXPECT_EQ(1u, Calls(QEX_CALL_GETCF).size());
@@ -226,6 +233,19 @@ TEST_F(ForwardingFlowTest, TypicalRequestFromQueryToUpdateAndBack) {
     EXPECT_EQ(2u, Calls(QEX_CALL_SETCF).size());
 }
 
+TEST_F(ForwardingFlowTest, ServicesPageTakesTheTemplateOfTheScreensShape) {
+    RECT list, open;
+    GetWindowRect(Control(services_, IDC_SERVICES_LIST), &list);
+    GetWindowRect(Control(services_, IDC_SERVICES_OPEN), &open);
+    // Wide (and square) screens put Open beside the list, tall ones below it.
+    if (GetSystemMetrics(SM_CYSCREEN) > GetSystemMetrics(SM_CXSCREEN))
+        EXPECT_GE(open.top, list.bottom);
+    else
+        EXPECT_GE(open.left, list.right);
+    EXPECT_TRUE(Visible(Control(services_, IDC_SERVICES_OPEN)));
+    EXPECT_TRUE(Visible(Control(services_, IDC_LABEL_MAIN)));
+}
+
 TEST_F(ForwardingFlowTest, OpenWithoutSelectionOpensNothing) {
     g_bModalPending = FALSE;
     Press(page_, IDC_SERVICES_OPEN);
@@ -253,25 +273,24 @@ TEST_F(ForwardingFlowTest, CancelledOrFailedQueryShowsNoSheet) {
     Press(box, IDCANCEL);
     ASSERT_TRUE(WaitGone(box));
     EXPECT_TRUE(StaysAbsent(
-        ui_->id(), [](HWND w) { return Descendant(w, IDC_CONDITION_CHECK) != nullptr; }, 300));
+        ui_->id(), [](HWND w) { return Descendant(w, IDC_NOREPLY_LIST) != nullptr; }, 300));
 }
 
 TEST_F(ForwardingFlowTest, MenuCommandsPressTheSheetButtonsAfterwards) {
     const struct {
         WORD command;
-        INT_PTR result;
-    } cases[] = {{IDM_SHEET_CANCEL, 0}, {IDM_SHEET_CONFIRM, 1}};
+        bool stored;
+    } cases[] = {{IDM_SHEET_CANCEL, false}, {IDM_SHEET_CONFIRM, true}};
     for (const auto& c : cases) {
         // Posted, not sent: the sheet is still open when the command returns.
         SendMessageW(page_, WM_COMMAND, c.command, 0);
         EXPECT_TRUE(IsWindowVisible(services_));
         EXPECT_TRUE(WaitGone(services_)) << c.command;
         EXPECT_TRUE(ui_->wait());
-        EXPECT_EQ(c.result, g_sheetResult) << c.command;
-        ui_ = std::make_unique<UiThread>(RunServicesSheet);
-        services_ = WaitForWindowWith(ui_->id(), IDC_SERVICES_LIST);
-        ASSERT_NE(nullptr, services_);
-        page_ = GetParent(Control(services_, IDC_SERVICES_LIST));
+        // Only a confirmed sheet stores the options.
+        EXPECT_EQ(c.stored, GetValue(HKLM, kPhoneKey, L"bShowCallTime").present) << c.command;
+        WipeLibraryKeys();
+        OpenServicesPage();
     }
 }
 

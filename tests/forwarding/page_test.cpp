@@ -1,6 +1,7 @@
 // The forwarding page on its own sheet, opened with a queried record as the services page
 // opens it, and driven as a user drives it.
 #include "forwarding/record.h"
+#include "options_ui/title_painter.h"
 #include "settings/library.h"
 
 #include "qex3gvt.h"
@@ -218,6 +219,31 @@ TEST_F(ForwardingPageTest, UpdateGivenUpAfterFailureEndsThePage) {
     Press(box, IDCANCEL);
     EXPECT_TRUE(Ended());
     EXPECT_FALSE(GetValue(HKEY_LOCAL_MACHINE, kPhoneKey, L"callforwarding").present);
+}
+
+TEST_F(ForwardingPageTest, PageFontUnlessTheTemplateFontsAreKept) {
+    // Kept template fonts turn every later title light, so that case goes last.
+    const struct {
+        BOOL dbmui;
+        bool ownFont;
+        int titleWeight;
+    } cases[] = {{FALSE, true, 600}, {TRUE, false, 400}};
+    for (const auto& c : cases) {
+        g_bDBMUI = c.dbmui;
+        queried_ = {};
+        ASSERT_NE(nullptr, Open());
+        const auto font = [this](int id) {
+            return SendMessageW(Control(sheet_, id), WM_GETFONT, 0, 0);
+        };
+        // Edits always keep the template's font.
+        for (int id : {1030, 1020, 1031, 1021, 7208, 1022, 1023})
+            EXPECT_EQ(c.ownFont, font(id) != font(1050)) << c.dbmui << " control " << id;
+        EXPECT_EQ(c.titleWeight, g_PageTheme.nTitleWeight) << c.dbmui;
+        Done(sheet_);
+        EXPECT_TRUE(Ended());
+        ui_.reset();
+    }
+    g_bDBMUI = FALSE;
 }
 
 NMHDR g_apply = {nullptr, 0, static_cast<UINT>(PSN_APPLY)};

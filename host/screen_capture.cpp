@@ -1,0 +1,70 @@
+#include "screen_capture.h"
+
+#include <windows.h>
+
+#include <wincodec.h>
+
+#include <vector>
+
+namespace {
+
+template <typename T> struct Released {
+    T* p = nullptr;
+    ~Released() {
+        if (p != nullptr)
+            p->Release();
+    }
+};
+
+bool WritePng(const std::wstring& path, int width, int height, std::vector<BYTE>& bgra) {
+    Released<IWICImagingFactory> factory;
+    Released<IWICStream> stream;
+    Released<IWICBitmapEncoder> encoder;
+    Released<IWICBitmapFrameEncode> frame;
+    WICPixelFormatGUID format = GUID_WICPixelFormat32bppBGRA;
+    return SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                                      IID_IWICImagingFactory,
+                                      reinterpret_cast<void**>(&factory.p))) &&
+           SUCCEEDED(factory.p->CreateStream(&stream.p)) &&
+           SUCCEEDED(stream.p->InitializeFromFilename(path.c_str(), GENERIC_WRITE)) &&
+           SUCCEEDED(factory.p->CreateEncoder(GUID_ContainerFormatPng, nullptr, &encoder.p)) &&
+           SUCCEEDED(encoder.p->Initialize(stream.p, WICBitmapEncoderNoCache)) &&
+           SUCCEEDED(encoder.p->CreateNewFrame(&frame.p, nullptr)) &&
+           SUCCEEDED(frame.p->Initialize(nullptr)) &&
+           SUCCEEDED(frame.p->SetSize(static_cast<UINT>(width), static_cast<UINT>(height))) &&
+           SUCCEEDED(frame.p->SetPixelFormat(&format)) &&
+           SUCCEEDED(frame.p->WritePixels(static_cast<UINT>(height), static_cast<UINT>(width) * 4,
+                                          static_cast<UINT>(bgra.size()), bgra.data())) &&
+           SUCCEEDED(frame.p->Commit()) && SUCCEEDED(encoder.p->Commit());
+}
+
+} // namespace
+
+bool CaptureScreen(const std::wstring& path) {
+    const int width = GetSystemMetrics(SM_CXSCREEN);
+    const int height = GetSystemMetrics(SM_CYSCREEN);
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    const HDC screen = GetDC(nullptr);
+    const HDC memory = CreateCompatibleDC(screen);
+    const HBITMAP dib = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    const HGDIOBJ previous = SelectObject(memory, dib);
+    BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY);
+    GdiFlush();
+    std::vector<BYTE> pixels;
+    if (bits != nullptr)
+        pixels.assign(static_cast<BYTE*>(bits),
+                      static_cast<BYTE*>(bits) + static_cast<size_t>(width) * height * 4);
+    for (size_t i = 3; i < pixels.size(); i += 4)
+        pixels[i] = 0xFF; // the screen has no alpha
+    SelectObject(memory, previous);
+    DeleteObject(dib);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return !pixels.empty() && WritePng(path, width, height, pixels);
+}
