@@ -282,9 +282,9 @@ TEST_F(ForwardingFlowTest, MenuCommandsPressTheSheetButtonsAfterwards) {
         bool stored;
     } cases[] = {{IDM_SHEET_CANCEL, false}, {IDM_SHEET_CONFIRM, true}};
     for (const auto& c : cases) {
-        // Posted, not sent: the sheet is still open when the command returns.
+        // The page runs on the sheet's thread, which may already have acted on the posted
+        // button by the time this thread looks: only the outcome is checked.
         SendMessageW(page_, WM_COMMAND, c.command, 0);
-        EXPECT_TRUE(IsWindowVisible(services_));
         EXPECT_TRUE(WaitGone(services_)) << c.command;
         EXPECT_TRUE(ui_->wait());
         // Only a confirmed sheet stores the options.
