@@ -1,6 +1,7 @@
 #include "page_routines.h"
 
 #include "aygshell.h"
+#include "options_ui/sheet.h"
 #include "platform/desktop.h"
 #include "settings/library.h"
 
@@ -91,7 +92,7 @@ BOOL RelayoutFromTemplate(HINSTANCE instance, HWND page, WORD templateId) noexce
             continue;
         }
         RECT r = {item.x, item.y, item.x + item.cx, item.y + item.cy};
-        if (!MapDialogRect(page, &r)) {
+        if (!desktop::MapTemplateRect(page, r, g_nScreenScale)) {
             failed = true;
             continue;
         }

@@ -176,4 +176,16 @@ void ScaleToHandsetDensity(HWND dialog, int scale) noexcept {
     }
 }
 
+BOOL MapTemplateRect(HWND page, RECT& rect, int scale) noexcept {
+    if (!MapDialogRect(page, &rect))
+        return FALSE;
+    if (scale > 1) {
+        rect.left *= scale;
+        rect.top *= scale;
+        rect.right *= scale;
+        rect.bottom *= scale;
+    }
+    return TRUE;
+}
+
 } // namespace desktop

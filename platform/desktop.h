@@ -64,4 +64,8 @@ void FitPageToScreen(HWND page) noexcept;
 // a template holds the page's scaled fonts as it does on the handset.
 void ScaleToHandsetDensity(HWND dialog, int scale) noexcept;
 
+// The same for one template rectangle of a relayout: dialog units to the page's pixels as the
+// handset's denser screen gives them.
+BOOL MapTemplateRect(HWND page, RECT& rect, int scale) noexcept;
+
 } // namespace desktop

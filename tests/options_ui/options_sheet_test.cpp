@@ -84,7 +84,8 @@ void WriteBitmapFile(const wchar_t* path, int width, int height) {
     CloseHandle(h);
 }
 
-// A control's rectangle as a template item gives it, in the page's pixels.
+// A control's rectangle as a template item gives it, in the page's pixels: on the scaled
+// screens the desktop stands in for the handset's density by doubling them.
 bool TemplateRect(HWND page, WORD templateId, WORD controlId, RECT& out) {
     const HRSRC found = FindResourceW(Library(), MAKEINTRESOURCEW(templateId), RT_DIALOG);
     if (found == nullptr)
@@ -98,7 +99,11 @@ bool TemplateRect(HWND page, WORD templateId, WORD controlId, RECT& out) {
     while (reader.next(item)) {
         if (item.id == controlId) {
             out = {item.x, item.y, item.x + item.cx, item.y + item.cy};
-            return MapDialogRect(page, &out) != FALSE;
+            if (!MapDialogRect(page, &out))
+                return false;
+            const int scale = ExpectedScale();
+            out = {out.left * scale, out.top * scale, out.right * scale, out.bottom * scale};
+            return true;
         }
     }
     return false;
