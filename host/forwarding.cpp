@@ -159,32 +159,6 @@ DWORD WINAPI Walk(void* parameter) {
     return 0;
 }
 
-// Starts this program again on a virtual desktop of the asked size.
-int RunOnDesktop(const Request& request, int argc, wchar_t** argv) {
-    wchar_t self[MAX_PATH] = {};
-    GetModuleFileNameW(nullptr, self, MAX_PATH);
-    std::wstring folder(self);
-    folder.erase(folder.find_last_of(L'\\') + 1);
-    std::wstring command = L"\"" + folder + L"deskrun.exe\" " + std::to_wstring(request.width) +
-                           L"x" + std::to_wstring(request.height) + L" \"" + self + L"\"";
-    for (int i = 0; i < argc; ++i)
-        command += std::wstring(L" \"") + argv[i] + L"\"";
-    STARTUPINFOW si = {};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi = {};
-    if (!CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
-                        &pi)) {
-        std::fwprintf(stderr, L"forwarding: cannot start deskrun.exe\n");
-        return 1;
-    }
-    WaitForSingleObject(pi.hProcess, INFINITE);
-    DWORD code = 1;
-    GetExitCodeProcess(pi.hProcess, &code);
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
-    return static_cast<int>(code);
-}
-
 } // namespace
 
 int RunForwarding(int argc, wchar_t** argv) {
@@ -217,7 +191,7 @@ int RunForwarding(int argc, wchar_t** argv) {
     }
     if (request.width != 0 && (request.width != GetSystemMetrics(SM_CXSCREEN) ||
                                request.height != GetSystemMetrics(SM_CYSCREEN)))
-        return RunOnDesktop(request, argc, argv);
+        return RunOnDesktop(request.width, request.height, argc, argv);
 
     QexStub_Reset();
     QexStub_SetState(&state);

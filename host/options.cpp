@@ -1,18 +1,18 @@
 // options [WxH] [--shots DIR] [--close]: opens the video-call options sheet on a screen of
 // WxH, writes a screenshot of each page, and leaves the sheet to the user unless --close.
 #include "commands.h"
+#include "screen_capture.h"
 
 #include "ringmos.h"
 
 #include <windows.h>
 
 #include <commctrl.h>
-#include <wincodec.h>
+#include <objbase.h>
 
 #include <cstdio>
 #include <cwchar>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -25,67 +25,6 @@ struct Options {
 
 bool ParseGeometry(const wchar_t* text, int& width, int& height) {
     return swscanf(text, L"%dx%d", &width, &height) == 2 && width > 0 && height > 0;
-}
-
-bool WritePng(const std::wstring& path, int width, int height, const std::vector<BYTE>& bgra) {
-    IWICImagingFactory* factory = nullptr;
-    if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
-                                IID_IWICImagingFactory, reinterpret_cast<void**>(&factory))))
-        return false;
-    bool written = false;
-    IWICStream* stream = nullptr;
-    IWICBitmapEncoder* encoder = nullptr;
-    IWICBitmapFrameEncode* frame = nullptr;
-    WICPixelFormatGUID format = GUID_WICPixelFormat32bppBGRA;
-    if (SUCCEEDED(factory->CreateStream(&stream)) &&
-        SUCCEEDED(stream->InitializeFromFilename(path.c_str(), GENERIC_WRITE)) &&
-        SUCCEEDED(factory->CreateEncoder(GUID_ContainerFormatPng, nullptr, &encoder)) &&
-        SUCCEEDED(encoder->Initialize(stream, WICBitmapEncoderNoCache)) &&
-        SUCCEEDED(encoder->CreateNewFrame(&frame, nullptr)) &&
-        SUCCEEDED(frame->Initialize(nullptr)) &&
-        SUCCEEDED(frame->SetSize(static_cast<UINT>(width), static_cast<UINT>(height))) &&
-        SUCCEEDED(frame->SetPixelFormat(&format)) &&
-        SUCCEEDED(frame->WritePixels(static_cast<UINT>(height), static_cast<UINT>(width) * 4,
-                                     static_cast<UINT>(bgra.size()),
-                                     const_cast<BYTE*>(bgra.data()))) &&
-        SUCCEEDED(frame->Commit()) && SUCCEEDED(encoder->Commit()))
-        written = true;
-    if (frame != nullptr)
-        frame->Release();
-    if (encoder != nullptr)
-        encoder->Release();
-    if (stream != nullptr)
-        stream->Release();
-    factory->Release();
-    return written;
-}
-
-// The whole screen, so that the picture shows the sheet on the handset's screen.
-bool CaptureScreen(const std::wstring& path) {
-    const int width = GetSystemMetrics(SM_CXSCREEN);
-    const int height = GetSystemMetrics(SM_CYSCREEN);
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    const HDC screen = GetDC(nullptr);
-    const HDC memory = CreateCompatibleDC(screen);
-    const HBITMAP dib = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    const HGDIOBJ previous = SelectObject(memory, dib);
-    BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY);
-    GdiFlush();
-    std::vector<BYTE> pixels(static_cast<BYTE*>(bits),
-                             static_cast<BYTE*>(bits) + static_cast<size_t>(width) * height * 4);
-    for (size_t i = 3; i < pixels.size(); i += 4)
-        pixels[i] = 0xFF;
-    SelectObject(memory, previous);
-    DeleteObject(dib);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-    return WritePng(path, width, height, pixels);
 }
 
 BOOL CALLBACK FindSheetWindow(HWND window, LPARAM out) {
@@ -135,32 +74,6 @@ DWORD WINAPI Photographer(void* parameter) {
     return 0;
 }
 
-// Starts this program again on a virtual desktop of the asked size.
-int RunOnDesktop(const Options& options, int argc, wchar_t** argv) {
-    wchar_t self[MAX_PATH] = {};
-    GetModuleFileNameW(nullptr, self, MAX_PATH);
-    std::wstring folder(self);
-    folder.erase(folder.find_last_of(L'\\') + 1);
-    std::wstring command = L"\"" + folder + L"deskrun.exe\" " + std::to_wstring(options.width) +
-                           L"x" + std::to_wstring(options.height) + L" \"" + self + L"\"";
-    for (int i = 0; i < argc; ++i)
-        command += std::wstring(L" \"") + argv[i] + L"\"";
-    STARTUPINFOW si = {};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi = {};
-    if (!CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
-                        &pi)) {
-        std::fwprintf(stderr, L"options: cannot start deskrun.exe\n");
-        return 1;
-    }
-    WaitForSingleObject(pi.hProcess, INFINITE);
-    DWORD code = 1;
-    GetExitCodeProcess(pi.hProcess, &code);
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
-    return static_cast<int>(code);
-}
-
 } // namespace
 
 int RunOptions(int argc, wchar_t** argv) {
@@ -177,7 +90,7 @@ int RunOptions(int argc, wchar_t** argv) {
     }
     if (options.width != 0 && (options.width != GetSystemMetrics(SM_CXSCREEN) ||
                                options.height != GetSystemMetrics(SM_CYSCREEN)))
-        return RunOnDesktop(options, argc, argv);
+        return RunOnDesktop(options.width, options.height, argc, argv);
 
     // The handset's drive-relative paths (the About logos) mean C:\Windows here.
     SetCurrentDirectoryW(L"C:\\");

@@ -4,6 +4,8 @@
 
 #include <wincodec.h>
 
+#include <cstdio>
+#include <string>
 #include <vector>
 
 namespace {
@@ -67,4 +69,29 @@ bool CaptureScreen(const std::wstring& path) {
     DeleteDC(memory);
     ReleaseDC(nullptr, screen);
     return !pixels.empty() && WritePng(path, width, height, pixels);
+}
+
+int RunOnDesktop(int width, int height, int argc, wchar_t** argv) {
+    wchar_t self[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    std::wstring folder(self);
+    folder.erase(folder.find_last_of(L'\\') + 1);
+    std::wstring command = L"\"" + folder + L"deskrun.exe\" " + std::to_wstring(width) + L"x" +
+                           std::to_wstring(height) + L" \"" + self + L"\"";
+    for (int i = 0; i < argc; ++i)
+        command += std::wstring(L" \"") + argv[i] + L"\"";
+    STARTUPINFOW si = {};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi = {};
+    if (!CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
+                        &pi)) {
+        std::fwprintf(stderr, L"cannot start deskrun.exe\n");
+        return 1;
+    }
+    WaitForSingleObject(pi.hProcess, INFINITE);
+    DWORD code = 1;
+    GetExitCodeProcess(pi.hProcess, &code);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    return static_cast<int>(code);
 }
