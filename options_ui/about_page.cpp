@@ -63,7 +63,8 @@ constexpr int kLastRow = kRows - 1;
 HWND g_largeRowWindows[kRows] = {};
 HFONT g_largeRowFonts[kRows] = {};
 
-// x, y, x + width (the width itself for the logo), height.
+// x, y, x + width (the width itself for the logo), height; the third number is what
+// SetWindowPos takes as the width, which the large table's x of 0 makes the same.
 struct AboutPosition {
     HWND window;
     int n[4];
@@ -74,6 +75,9 @@ HFONT g_hAboutBoldFont = nullptr;
 HFONT g_hAboutFont = nullptr;
 int g_nAboutPageHeight = 0;
 HBITMAP g_hAboutLogoBitmap = nullptr;
+// The normal look stacks its rows on every relayout; the large-button look has fixed places.
+bool g_bAboutStacked = false;
+HWND g_hAboutLogo = nullptr; // the logo window once its bitmap is set
 
 void DeleteFont(HFONT& font) noexcept {
     if (font != nullptr) {
@@ -103,6 +107,7 @@ void CreateAboutLogo(HWND page, bool large) noexcept {
     if (page == nullptr)
         return;
     g_aboutPositions[kLogoRow] = AboutPosition();
+    g_hAboutLogo = nullptr;
     if (large)
         g_largeRowWindows[kLogoRow] = nullptr;
     if (!IsAboutLogoAllowed())
@@ -120,6 +125,7 @@ void CreateAboutLogo(HWND page, bool large) noexcept {
     SendMessageW(logo, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap));
     if (large)
         g_largeRowWindows[kLogoRow] = logo;
+    g_hAboutLogo = logo;
     RECT client = {};
     GetClientRect(logo, &client);
     g_aboutPositions[kLogoRow] = {logo, {0, 0, client.right, client.bottom}};
@@ -141,6 +147,48 @@ void PlaceLargeAboutRows(HWND) noexcept {
     g_aboutPositions[kLogoRow].n[1] = logo.y;
     g_aboutPositions[kLogoRow].n[2] = logo.width;
     g_aboutPositions[kLogoRow].n[3] = logo.height;
+}
+
+// The normal look's rows one under the other, the logo centred between the version and the
+// year lines. Left and right edges are the relayout's, taken in the page's coordinates: the
+// page need not stand at the screen's left edge.
+void StackAboutRows(HWND page) noexcept {
+    const int s = GetSystemMetrics(SM_CXSCREEN) > 480 ? 2 : 1;
+    struct Step {
+        int row; // in AboutLargeLayout order
+        int gap; // above the control, after the previous bottom
+    };
+    int bottom = 0;
+    auto place = [&](int row, int top) {
+        const HWND control = GetDlgItem(page, AboutLargeLayout[row].id);
+        g_aboutPositions[row] = AboutPosition();
+        if (control == nullptr)
+            return;
+        RECT r = {};
+        GetWindowRect(control, &r);
+        MapWindowPoints(nullptr, page, reinterpret_cast<POINT*>(&r), 2);
+        const int height = r.bottom - r.top;
+        g_aboutPositions[row] = {control, {r.left, top, r.right - r.left, height}};
+        bottom = top + height;
+    };
+    place(1, 12 * s);     // 1030
+    place(2, bottom + s); // 1035
+    place(3, bottom + s); // 7209
+    const int versionBottom = bottom;
+    RECT client = {};
+    GetClientRect(page, &client);
+    int logoHeight = 0;
+    if (g_hAboutLogo != nullptr) {
+        RECT logo = {};
+        GetClientRect(g_hAboutLogo, &logo);
+        logoHeight = logo.bottom;
+        g_aboutPositions[kLogoRow] = {
+            g_hAboutLogo,
+            {(client.right - logo.right) / 2, versionBottom + 6 * s, logo.right, logo.bottom}};
+    }
+    place(4, versionBottom + 12 * s + logoHeight); // 1033
+    place(5, bottom + 3 * s);                      // 1032
+    place(6, bottom + 3 * s);                      // 1034
 }
 
 void MoveAboutRows(int position) noexcept {
@@ -166,6 +214,7 @@ void InitLargeLook(HWND page, HDC dc) noexcept {
     }
     ReleaseDC(page, dc);
     CreateAboutLogo(page, true);
+    g_bAboutStacked = false;
     PlaceLargeAboutRows(page);
 }
 
@@ -176,14 +225,18 @@ void InitNormalLook(HWND page, HDC dc) noexcept {
     if (const HWND normal = GetDlgItem(page, IDC_ABOUT_NORMAL))
         SendMessageW(normal, WM_SETFONT, reinterpret_cast<WPARAM>(g_hAboutFont), TRUE);
     ReleaseDC(page, dc);
-    // The template's layout stands, with the logo in the page's top-left corner.
     CreateAboutLogo(page, false);
+    g_bAboutStacked = true;
+    StackAboutRows(page);
 }
 
 void OnSize(HWND page) noexcept {
     RelayoutFromTemplate(g_hResInstance, page, IsTallScreen() ? IDD_ABOUT_TALL : IDD_ABOUT_WIDE);
-    // Outside large-button mode the table holds no windows: nothing is moved.
     PlaceLargeAboutRows(page);
+    // The table holds no windows outside large-button mode: the normal look stacks its rows
+    // on the template's, so that the logo never covers a text.
+    if (g_bAboutStacked)
+        StackAboutRows(page);
     RECT window = {};
     GetWindowRect(page, &window);
     const int height = window.bottom - window.top;
@@ -230,6 +283,8 @@ void OnDestroy() noexcept {
         window = nullptr;
     for (AboutPosition& at : g_aboutPositions)
         at.window = nullptr;
+    g_hAboutLogo = nullptr;
+    g_bAboutStacked = false;
     if (g_hAboutLogoBitmap != nullptr) {
         DeleteObject(g_hAboutLogoBitmap);
         g_hAboutLogoBitmap = nullptr;

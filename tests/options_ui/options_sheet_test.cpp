@@ -791,14 +791,47 @@ TEST_F(AboutPage, TheLogoFollowsItsFileAndTheBlockingKey) {
         if (logo != nullptr) {
             EXPECT_EQ(c.image, SendMessageW(logo, STM_GETIMAGE, IMAGE_BITMAP, 0) != 0) << c.name;
             const RECT r = PageRect(Page(), logo);
-            EXPECT_EQ(0, r.left) << c.name;
-            EXPECT_EQ(0, r.top) << c.name;
+            if (c.image) {
+                // Stacked: centred under the version line, the year line below it.
+                const int s = ScreenWidth() > 480 ? 2 : 1;
+                RECT client = {};
+                GetClientRect(Page(), &client);
+                EXPECT_EQ((client.right - 60) / 2, r.left) << c.name;
+                EXPECT_EQ(PageRect(Page(), Item(7209)).bottom + 6 * s, r.top) << c.name;
+                EXPECT_EQ(r.bottom + 6 * s, PageRect(Page(), Item(1033)).top) << c.name;
+            } else {
+                // An empty logo window is not recorded and stays where it was made.
+                EXPECT_EQ(0, r.left) << c.name;
+                EXPECT_EQ(0, r.top) << c.name;
+            }
         }
         EXPECT_EQ(1, Press(PSBTN_CANCEL));
         CloseHandle(thread_);
         thread_ = nullptr;
         sheet_ = nullptr;
     }
+}
+
+TEST_F(AboutPage, TheNormalLookStacksItsRowsOnEveryRelayout) {
+    DeleteFileW(kLogo);
+    WriteBitmapFile(kLogo, 60, 20);
+    OpenAbout();
+    const int s = ScreenWidth() > 480 ? 2 : 1;
+    auto expectStacked = [&](const char* when) {
+        auto rect = [&](WORD id) { return PageRect(Page(), Item(id)); };
+        EXPECT_EQ(12 * s, rect(1030).top) << when;
+        EXPECT_EQ(rect(1030).bottom + s, rect(1035).top) << when;
+        EXPECT_EQ(rect(1035).bottom + s, rect(7209).top) << when;
+        EXPECT_EQ(rect(7209).bottom + 12 * s + 20, rect(1033).top) << when;
+        EXPECT_EQ(rect(1033).bottom + 3 * s, rect(1032).top) << when;
+        EXPECT_EQ(rect(1032).bottom + 3 * s, rect(1034).top) << when;
+    };
+    expectStacked("opened");
+    RECT page = {};
+    GetClientRect(Page(), &page);
+    SendMessageW(Page(), WM_SIZE, SIZE_RESTORED, MAKELPARAM(page.right, page.bottom));
+    expectStacked("after a relayout");
+    EXPECT_EQ(1, Press(PSBTN_CANCEL));
 }
 
 TEST_F(AboutPage, LargeButtonModePlacesRowsAndLogoAtFixedPixels) {
