@@ -6,6 +6,7 @@
 #include "options_ui/title_painter.h"
 #include "settings/library.h"
 
+#include "import_patch.h"
 #include "qex3gvt.h"
 #include "registry_fixture.h"
 #include "ui_driver.h"
@@ -292,6 +293,35 @@ TEST_F(ForwardingFlowTest, MenuCommandsPressTheSheetButtonsAfterwards) {
         WipeLibraryKeys();
         OpenServicesPage();
     }
+}
+
+LONG g_doneButtonCalls = 0;
+BOOL WINAPI CountingDoneButton(HWND, DWORD) {
+    InterlockedIncrement(&g_doneButtonCalls);
+    return TRUE;
+}
+
+TEST_F(ForwardingFlowTest, OnlyKeyboardActivationSetsTheTitle) {
+    // SetSheetTitle always ends by showing the Done button: its calls tell the title set.
+    testing_support::ImportPatch done(GetModuleHandleW(nullptr), "aygshell.dll", "SHDoneButton",
+                                      reinterpret_cast<void*>(&CountingDoneButton));
+    ASSERT_TRUE(done.active());
+    g_doneButtonCalls = 0;
+    SendMessageW(page_, WM_ACTIVATE, WA_CLICKACTIVE, 0);
+    EXPECT_EQ(0, g_doneButtonCalls);
+    SendMessageW(page_, WM_ACTIVATE, WA_ACTIVE, 0);
+    EXPECT_EQ(1, g_doneButtonCalls);
+}
+
+TEST_F(ForwardingFlowTest, ThePageFontDiesWithThePage) {
+    const HGDIOBJ font =
+        reinterpret_cast<HGDIOBJ>(SendMessageW(Control(page_, IDC_LABEL_MAIN), WM_GETFONT, 0, 0));
+    ASSERT_EQ(static_cast<DWORD>(OBJ_FONT), GetObjectType(font));
+    PostMessageW(services_, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+    ASSERT_TRUE(WaitGone(services_));
+    EXPECT_TRUE(ui_->wait());
+    EXPECT_EQ(0u, GetObjectType(font)) << "deleted at WM_DESTROY";
+    OpenServicesPage();
 }
 
 } // namespace
