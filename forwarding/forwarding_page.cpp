@@ -200,10 +200,7 @@ INT_PTR CALLBACK ForwardingPageProc(HWND page, UINT message, WPARAM wParam,
     case WM_DESTROY:
         SetWindowLongW(GetDlgItem(page, IDC_TITLE), GWL_WNDPROC,
                        reinterpret_cast<LONG>(theme.pfnSavedTitleProc));
-        if (g_hForwardingFont != nullptr) {
-            DeleteObject(g_hForwardingFont);
-            g_hForwardingFont = nullptr;
-        }
+        DeleteUIFont(g_hForwardingFont);
         return FALSE;
 
     default:

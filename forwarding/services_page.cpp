@@ -92,10 +92,7 @@ INT_PTR CALLBACK VideoServicesPageProc(HWND page, UINT message, WPARAM wParam,
         return FALSE;
 
     case WM_DESTROY:
-        if (g_hServicesFont != nullptr) {
-            DeleteObject(g_hServicesFont);
-            g_hServicesFont = nullptr;
-        }
+        DeleteUIFont(g_hServicesFont);
         return FALSE;
 
     default:

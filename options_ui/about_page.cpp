@@ -79,13 +79,6 @@ HBITMAP g_hAboutLogoBitmap = nullptr;
 bool g_bAboutStacked = false;
 HWND g_hAboutLogo = nullptr; // the logo window once its bitmap is set
 
-void DeleteFont(HFONT& font) noexcept {
-    if (font != nullptr) {
-        DeleteObject(font);
-        font = nullptr;
-    }
-}
-
 bool IsTallScreen() noexcept {
     return GetSystemMetrics(SM_CYSCREEN) > GetSystemMetrics(SM_CXSCREEN);
 }
@@ -202,7 +195,7 @@ void InitLargeLook(HWND page, HDC dc) noexcept {
     FormatAboutTexts(page, nullptr);
     for (int i = 1; i < kRows; ++i) {
         const LargeRow& row = AboutLargeLayout[i];
-        DeleteFont(g_largeRowFonts[i]);
+        DeleteUIFont(g_largeRowFonts[i]);
         const HWND control = GetDlgItem(page, row.id);
         g_largeRowWindows[i] = control;
         g_largeRowFonts[i] = CreateUIFont(dc, kLargeFace, row.fontHeight, row.fontWeight);
@@ -272,11 +265,11 @@ void OnVScroll(HWND page, WPARAM wParam) noexcept {
 }
 
 void OnDestroy() noexcept {
-    DeleteFont(g_hAboutBoldFont);
-    DeleteFont(g_hAboutFont);
+    DeleteUIFont(g_hAboutBoldFont);
+    DeleteUIFont(g_hAboutFont);
     if (IsLargeButtonMode()) {
         for (HFONT& font : g_largeRowFonts)
-            DeleteFont(font);
+            DeleteUIFont(font);
     }
     // The windows die with the page; the static control never frees its bitmap.
     for (HWND& window : g_largeRowWindows)

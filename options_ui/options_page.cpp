@@ -413,10 +413,7 @@ INT_PTR CALLBACK VTOptPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lP
         OnEnsureVisible(page, reinterpret_cast<HWND>(wParam));
         return FALSE;
     case WM_DESTROY:
-        if (g_hOptionsFont != nullptr) {
-            DeleteObject(g_hOptionsFont);
-            g_hOptionsFont = nullptr;
-        }
+        DeleteUIFont(g_hOptionsFont);
         return FALSE;
     default:
         return FALSE;
