@@ -44,34 +44,11 @@ void RunOptionsSheet() {
     CreateVTOpt(nullptr);
 }
 
-HWND Control(HWND top, int id) {
-    return Descendant(top, id);
-}
-bool Checked(HWND top, int id) {
-    return SendMessageW(Control(top, id), BM_GETCHECK, 0, 0) == BST_CHECKED;
-}
-bool Enabled(HWND top, int id) {
-    return IsWindowEnabled(Control(top, id)) != FALSE;
-}
-// A click on a check box: it toggles and tells its page.
-void Click(HWND top, int id) {
-    HWND box = Control(top, id);
-    SendMessageW(box, BM_SETCHECK, Checked(top, id) ? BST_UNCHECKED : BST_CHECKED, 0);
-    SendMessageW(GetParent(box), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
-                 reinterpret_cast<LPARAM>(box));
-}
-void Type(HWND top, int id, const wchar_t* text) {
-    SendMessageW(Control(top, id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
-}
 void ChooseDelay(HWND top, int index) {
     HWND list = Control(top, IDC_NOREPLY_LIST);
     SendMessageW(list, CB_SETCURSEL, index, 0);
     SendMessageW(GetParent(list), WM_COMMAND, MAKEWPARAM(IDC_NOREPLY_LIST, CBN_SELCHANGE),
                  reinterpret_cast<LPARAM>(list));
-}
-// The Done item of the sheet's menu.
-void Done(HWND sheet) {
-    PostMessageW(sheet, WM_COMMAND, MAKEWPARAM(IDOK, 0), 0);
 }
 
 // Inside the screen and, for a control, inside the visible part of its page.

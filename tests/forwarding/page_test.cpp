@@ -30,28 +30,6 @@ std::vector<QexStubCall> Updates() {
     return picked;
 }
 
-HWND Control(HWND top, int id) {
-    return Descendant(top, id);
-}
-bool Checked(HWND top, int id) {
-    return SendMessageW(Control(top, id), BM_GETCHECK, 0, 0) == BST_CHECKED;
-}
-bool Enabled(HWND top, int id) {
-    return IsWindowEnabled(Control(top, id)) != FALSE;
-}
-void Click(HWND top, int id) {
-    HWND box = Control(top, id);
-    SendMessageW(box, BM_SETCHECK, Checked(top, id) ? BST_UNCHECKED : BST_CHECKED, 0);
-    SendMessageW(GetParent(box), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
-                 reinterpret_cast<LPARAM>(box));
-}
-void Type(HWND top, int id, const wchar_t* text) {
-    SendMessageW(Control(top, id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
-}
-void Done(HWND sheet) {
-    PostMessageW(sheet, WM_COMMAND, MAKEWPARAM(IDOK, 0), 0);
-}
-
 class ForwardingPageTest : public RegistryTest {
   protected:
     void SetUp() override {

@@ -49,6 +49,15 @@ bool WaitGone(HWND window, DWORD timeoutMs = 5000);
 
 // Posts the click of button id, as the button itself reports it.
 void Press(HWND dialog, int id);
+// Controls found anywhere below a top-level window, as a user would find them on screen.
+HWND Control(HWND top, int id);
+bool Checked(HWND top, int id);
+bool Enabled(HWND top, int id);
+// A click on a check box: it toggles and tells its page.
+void Click(HWND top, int id);
+void Type(HWND top, int id, const wchar_t* text);
+// The Done item of the sheet's menu.
+void Done(HWND sheet);
 std::wstring Text(HWND window);
 std::wstring ResourceString(UINT id);
 HMODULE RingmosModule();
