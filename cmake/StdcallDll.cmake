@@ -5,6 +5,7 @@
 # decorated names (Name@N) while the DLL exports and the import entries carry the plain ones.
 function(stdcall_dll name def)
     add_library(${name} SHARED ${ARGN} ${def})
+    lean_module(${name})
     set_target_properties(${name} PROPERTIES PREFIX "" OUTPUT_NAME ${name})
     target_link_options(${name} PRIVATE -Wl,--kill-at)
 
