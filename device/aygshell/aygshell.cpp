@@ -2,13 +2,11 @@
 // scriptable file picker, DWORD reads and BMP loading.
 #include "aygshell.h"
 
+#include "device/stub_support.h"
+
 #include <commctrl.h>
 
 #include <cwchar>
-#include <deque>
-#include <map>
-#include <mutex>
-#include <string>
 
 namespace {
 
@@ -16,17 +14,52 @@ constexpr int kSheetTabControlId = 12320;
 constexpr UINT_PTR kMenuBarSubclassId = 0x4D42;
 
 struct PickerAnswer {
-    std::wstring path;
+    wchar_t* path; // on the process heap, owned by the queue until the answer is taken
     bool chosen;
 };
 
-std::mutex g_lock;
-std::map<HWND, DWORD> g_doneState;
-std::map<HWND, DWORD> g_initFlags;
-std::deque<PickerAnswer> g_answers;
+struct WindowValue {
+    HWND window;
+    DWORD value;
+};
+
+SRWLOCK g_lock = SRWLOCK_INIT;
+stub::List<WindowValue> g_doneState;
+stub::List<WindowValue> g_initFlags;
+stub::List<PickerAnswer> g_answers;
 UINT g_pickerCalls = 0;
 OPENFILENAMEEX g_lastRequest = {};
 wchar_t g_lastTitle[260] = {};
+
+// Under the lock.
+void SetWindowValue(stub::List<WindowValue>& values, HWND window, DWORD value) {
+    for (UINT i = 0; i < values.size(); ++i) {
+        if (values[i].window == window) {
+            values[i].value = value;
+            return;
+        }
+    }
+    values.push_back({window, value});
+}
+
+DWORD WindowValueOf(const stub::List<WindowValue>& values, HWND window) {
+    for (UINT i = 0; i < values.size(); ++i) {
+        if (values[i].window == window)
+            return values[i].value;
+    }
+    return 0;
+}
+
+void ClearAnswers() {
+    for (UINT i = 0; i < g_answers.size(); ++i)
+        HeapFree(GetProcessHeap(), 0, g_answers[i].path);
+    g_answers.clear();
+}
+
+// Answers still queued when the module unloads give their paths back to the heap.
+struct AnswersAtUnload {
+    ~AnswersAtUnload() { ClearAnswers(); }
+} g_answersAtUnload;
 
 bool IsPropertySheet(HWND window) {
     wchar_t className[64] = {};
@@ -110,10 +143,10 @@ extern "C" BOOL WINAPI SHInitDialog(PSHINITDLGINFO info) {
         return TRUE;
     const DWORD flags = info->dwFlags;
     {
-        std::lock_guard<std::mutex> guard(g_lock);
-        g_initFlags[info->hDlg] = flags;
+        stub::Guard guard(g_lock);
+        SetWindowValue(g_initFlags, info->hDlg, flags);
         if (flags & SHIDIF_DONEBUTTON)
-            g_doneState[info->hDlg] = SHDB_SHOW;
+            SetWindowValue(g_doneState, info->hDlg, SHDB_SHOW);
     }
     if (flags & SHIDIF_DONEBUTTON)
         ShowDoneItem(info->hDlg, true);
@@ -151,8 +184,8 @@ extern "C" BOOL WINAPI SHDoneButton(HWND window, DWORD state) {
     if (!IsWindow(window))
         return FALSE;
     {
-        std::lock_guard<std::mutex> guard(g_lock);
-        g_doneState[window] = state;
+        stub::Guard guard(g_lock);
+        SetWindowValue(g_doneState, window, state);
     }
     ShowDoneItem(window, state == SHDB_SHOW);
     return TRUE;
@@ -162,10 +195,10 @@ extern "C" BOOL WINAPI GetOpenFileNameEx(LPOPENFILENAMEEX request) {
     if (request == nullptr || request->lStructSize != sizeof(OPENFILENAMEEX) ||
         request->lpstrFile == nullptr || request->nMaxFile == 0)
         return FALSE;
-    PickerAnswer answer;
+    PickerAnswer answer = {};
     bool scripted = false;
     {
-        std::lock_guard<std::mutex> guard(g_lock);
+        stub::Guard guard(g_lock);
         ++g_pickerCalls;
         g_lastRequest = *request;
         g_lastTitle[0] = L'\0';
@@ -173,17 +206,18 @@ extern "C" BOOL WINAPI GetOpenFileNameEx(LPOPENFILENAMEEX request) {
             wcsncpy(g_lastTitle, request->lpstrTitle, 259);
         g_lastTitle[259] = L'\0';
         if (!g_answers.empty()) {
-            answer = g_answers.front();
-            g_answers.pop_front();
+            answer = g_answers[0];
+            g_answers.erase(0);
             scripted = true;
         }
     }
     if (scripted) {
-        if (!answer.chosen)
-            return FALSE;
-        wcsncpy(request->lpstrFile, answer.path.c_str(), request->nMaxFile - 1);
-        request->lpstrFile[request->nMaxFile - 1] = L'\0';
-        return TRUE;
+        if (answer.chosen) {
+            wcsncpy(request->lpstrFile, answer.path, request->nMaxFile - 1);
+            request->lpstrFile[request->nMaxFile - 1] = L'\0';
+        }
+        HeapFree(GetProcessHeap(), 0, answer.path);
+        return answer.chosen ? TRUE : FALSE;
     }
     OPENFILENAMEW dialog = {};
     dialog.lStructSize = sizeof dialog;
@@ -225,20 +259,27 @@ extern "C" HBITMAP WINAPI SHLoadDIBitmap(LPCWSTR fileName) {
 }
 
 extern "C" void WINAPI AygStub_QueuePickerAnswer(LPCWSTR path, BOOL chosen) {
-    std::lock_guard<std::mutex> guard(g_lock);
-    g_answers.push_back({path != nullptr ? path : L"", chosen != FALSE});
+    const wchar_t* const text = path != nullptr ? path : L"";
+    const SIZE_T bytes = (wcslen(text) + 1) * sizeof(wchar_t);
+    const auto copy = static_cast<wchar_t*>(HeapAlloc(GetProcessHeap(), 0, bytes));
+    if (copy == nullptr)
+        return;
+    memcpy(copy, text, bytes);
+    stub::Guard guard(g_lock);
+    if (!g_answers.push_back({copy, chosen != FALSE}))
+        HeapFree(GetProcessHeap(), 0, copy);
 }
 
 extern "C" void WINAPI AygStub_ClearPickerAnswers(void) {
-    std::lock_guard<std::mutex> guard(g_lock);
-    g_answers.clear();
+    stub::Guard guard(g_lock);
+    ClearAnswers();
     g_pickerCalls = 0;
     g_lastRequest = OPENFILENAMEEX();
     g_lastTitle[0] = L'\0';
 }
 
 extern "C" UINT WINAPI AygStub_PickerCalls(OPENFILENAMEEX* lastRequest, LPWSTR title) {
-    std::lock_guard<std::mutex> guard(g_lock);
+    stub::Guard guard(g_lock);
     if (lastRequest != nullptr)
         *lastRequest = g_lastRequest;
     if (title != nullptr)
@@ -247,9 +288,8 @@ extern "C" UINT WINAPI AygStub_PickerCalls(OPENFILENAMEEX* lastRequest, LPWSTR t
 }
 
 extern "C" DWORD WINAPI AygStub_DoneButtonState(HWND window) {
-    std::lock_guard<std::mutex> guard(g_lock);
-    const auto found = g_doneState.find(window);
-    return found != g_doneState.end() ? found->second : 0;
+    stub::Guard guard(g_lock);
+    return WindowValueOf(g_doneState, window);
 }
 
 extern "C" BOOL WINAPI AygStub_PressDone(HWND window) {
@@ -259,7 +299,6 @@ extern "C" BOOL WINAPI AygStub_PressDone(HWND window) {
 }
 
 extern "C" DWORD WINAPI AygStub_InitDialogFlags(HWND window) {
-    std::lock_guard<std::mutex> guard(g_lock);
-    const auto found = g_initFlags.find(window);
-    return found != g_initFlags.end() ? found->second : 0;
+    stub::Guard guard(g_lock);
+    return WindowValueOf(g_initFlags, window);
 }

@@ -2,31 +2,38 @@
 // stream device "LED1:". Every other file and handle goes on to the desktop kernel.
 #include "coredll.h"
 
+#include "device/stub_support.h"
+
 #include <cstring>
 #include <cwchar>
-#include <mutex>
-#include <set>
-#include <vector>
 
 namespace {
 
 constexpr DWORD kLedControlCode = 0x80020004;
 constexpr DWORD kLedBlockBytes = 20;
 
-std::mutex g_lock;
+SRWLOCK g_lock = SRWLOCK_INIT;
 SYSTEM_POWER_STATUS_EX g_power = {1, 1, 100, 0, 0xFFFFFFFF, 0xFFFFFFFF,
                                   0, 1, 100, 0, 0xFFFFFFFF, 0xFFFFFFFF};
 bool g_powerFails = false;
 volatile LONG g_idleResets = 0;
 SIPINFO g_sip = {sizeof(SIPINFO), 0, {}, {}, 0, nullptr};
 bool g_ledPresent = true;
-std::set<HANDLE> g_ledHandles;
-std::vector<CoreStubLedEntry> g_ledLog;
+stub::List<HANDLE> g_ledHandles;
+stub::List<CoreStubLedEntry> g_ledLog;
 const DWORD g_loadTick = GetTickCount();
 
+// The handle's place among the open LED handles, or their count when it is none of them.
+UINT FindLedHandle(HANDLE h) {
+    UINT i = 0;
+    while (i < g_ledHandles.size() && g_ledHandles[i] != h)
+        ++i;
+    return i;
+}
+
 bool IsLedHandle(HANDLE h) {
-    std::lock_guard<std::mutex> guard(g_lock);
-    return g_ledHandles.count(h) != 0;
+    stub::Guard guard(g_lock);
+    return FindLedHandle(h) != g_ledHandles.size();
 }
 
 } // namespace
@@ -36,14 +43,18 @@ extern "C" HANDLE WINAPI Stub_CreateFileW(LPCWSTR name, DWORD access, DWORD shar
                                           DWORD flags, HANDLE templateFile) {
     if (name == nullptr || _wcsicmp(name, L"LED1:") != 0)
         return CreateFileW(name, access, share, security, disposition, flags, templateFile);
-    std::lock_guard<std::mutex> guard(g_lock);
+    stub::Guard guard(g_lock);
     if (!g_ledPresent) {
         SetLastError(ERROR_FILE_NOT_FOUND);
         return INVALID_HANDLE_VALUE;
     }
     // Any waitable kernel object serves as the device handle.
     HANDLE h = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    g_ledHandles.insert(h);
+    if (h != nullptr && !g_ledHandles.push_back(h)) {
+        CloseHandle(h);
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return INVALID_HANDLE_VALUE;
+    }
     return h;
 }
 
@@ -59,7 +70,7 @@ extern "C" BOOL WINAPI Stub_DeviceIoControl(HANDLE device, DWORD code, LPVOID in
     CoreStubLedEntry entry;
     entry.timeMs = GetTickCount() - g_loadTick;
     std::memcpy(entry.words, in, kLedBlockBytes);
-    std::lock_guard<std::mutex> guard(g_lock);
+    stub::Guard guard(g_lock);
     g_ledLog.push_back(entry);
     if (returned != nullptr)
         *returned = 0;
@@ -68,14 +79,16 @@ extern "C" BOOL WINAPI Stub_DeviceIoControl(HANDLE device, DWORD code, LPVOID in
 
 extern "C" BOOL WINAPI Stub_CloseHandle(HANDLE h) {
     {
-        std::lock_guard<std::mutex> guard(g_lock);
-        g_ledHandles.erase(h);
+        stub::Guard guard(g_lock);
+        const UINT i = FindLedHandle(h);
+        if (i != g_ledHandles.size())
+            g_ledHandles.erase(i);
     }
     return CloseHandle(h);
 }
 
 extern "C" BOOL WINAPI GetSystemPowerStatusEx(SYSTEM_POWER_STATUS_EX* status, BOOL) {
-    std::lock_guard<std::mutex> guard(g_lock);
+    stub::Guard guard(g_lock);
     if (status == nullptr || g_powerFails)
         return FALSE;
     *status = g_power;
@@ -89,14 +102,14 @@ extern "C" void WINAPI SystemIdleTimerReset() {
 extern "C" BOOL WINAPI SipGetInfo(SIPINFO* info) {
     if (info == nullptr || info->cbSize != sizeof(SIPINFO))
         return FALSE;
-    std::lock_guard<std::mutex> guard(g_lock);
+    stub::Guard guard(g_lock);
     *info = g_sip;
     return TRUE;
 }
 
 extern "C" void WINAPI CoreStub_SetBattery(BYTE percent, BYTE flag, BYTE backupPercent,
                                            BYTE backupFlag, BOOL readFails) {
-    std::lock_guard<std::mutex> guard(g_lock);
+    stub::Guard guard(g_lock);
     g_power.BatteryLifePercent = percent;
     g_power.BatteryFlag = flag;
     g_power.BackupBatteryLifePercent = backupPercent;
@@ -110,31 +123,31 @@ extern "C" LONG WINAPI CoreStub_IdleResetCount() {
 
 extern "C" void WINAPI CoreStub_SetSip(DWORD flags, const RECT* visibleDesktop,
                                        const RECT* sipRect) {
-    std::lock_guard<std::mutex> guard(g_lock);
+    stub::Guard guard(g_lock);
     g_sip.fdwFlags = flags;
     g_sip.rcVisibleDesktop = visibleDesktop != nullptr ? *visibleDesktop : RECT{};
     g_sip.rcSipRect = sipRect != nullptr ? *sipRect : RECT{};
 }
 
 extern "C" void WINAPI CoreStub_SetLedPresent(BOOL present) {
-    std::lock_guard<std::mutex> guard(g_lock);
+    stub::Guard guard(g_lock);
     g_ledPresent = present != FALSE;
 }
 
 extern "C" UINT WINAPI CoreStub_LedLog(CoreStubLedEntry* entries, UINT capacity) {
-    std::lock_guard<std::mutex> guard(g_lock);
-    const UINT n = static_cast<UINT>(g_ledLog.size());
+    stub::Guard guard(g_lock);
+    const UINT n = g_ledLog.size();
     for (UINT i = 0; entries != nullptr && i < n && i < capacity; ++i)
         entries[i] = g_ledLog[i];
     return n;
 }
 
 extern "C" void WINAPI CoreStub_LedClearLog() {
-    std::lock_guard<std::mutex> guard(g_lock);
+    stub::Guard guard(g_lock);
     g_ledLog.clear();
 }
 
 extern "C" LONG WINAPI CoreStub_LedOpenHandles() {
-    std::lock_guard<std::mutex> guard(g_lock);
+    stub::Guard guard(g_lock);
     return static_cast<LONG>(g_ledHandles.size());
 }

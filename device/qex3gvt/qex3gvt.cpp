@@ -3,11 +3,9 @@
 // settable delay, by posting the report to the request's window.
 #include "qex3gvt.h"
 
-#include <condition_variable>
+#include "device/stub_support.h"
+
 #include <cstring>
-#include <deque>
-#include <mutex>
-#include <vector>
 
 namespace {
 
@@ -18,10 +16,10 @@ struct Operation {
     DWORD dueTick;
 };
 
-std::mutex g_lock;
-std::condition_variable g_wake;
-std::condition_variable g_idle;
-std::deque<Operation> g_queue;
+SRWLOCK g_lock = SRWLOCK_INIT;
+CONDITION_VARIABLE g_wake = CONDITION_VARIABLE_INIT;
+CONDITION_VARIABLE g_idle = CONDITION_VARIABLE_INIT;
+stub::List<Operation> g_queue;
 bool g_busy = false; // the worker holds an operation outside the queue
 bool g_workerStarted = false;
 
@@ -32,7 +30,7 @@ bool g_silent = false;
 DWORD g_nextCode = 0;
 UINT g_repeat = 0;
 DWORD g_version = kQexStubDefaultVersion;
-std::vector<QexStubCall> g_log;
+stub::List<QexStubCall> g_log;
 
 VTServiceCondition& Slot(VTServiceRequest& r, int condition) {
     switch (condition) {
@@ -94,20 +92,20 @@ DWORD Complete(Operation& op) {
 }
 
 DWORD WINAPI Worker(void*) {
-    std::unique_lock<std::mutex> lock(g_lock);
+    AcquireSRWLockExclusive(&g_lock);
     for (;;) {
         if (g_queue.empty()) {
-            g_wake.wait(lock);
+            SleepConditionVariableSRW(&g_wake, &g_lock, INFINITE, 0);
             continue;
         }
         const DWORD now = GetTickCount();
-        const LONG wait = static_cast<LONG>(g_queue.front().dueTick - now);
+        const LONG wait = static_cast<LONG>(g_queue[0].dueTick - now);
         if (wait > 0) {
-            g_wake.wait_for(lock, std::chrono::milliseconds(wait));
+            SleepConditionVariableSRW(&g_wake, &g_lock, static_cast<DWORD>(wait), 0);
             continue;
         }
-        Operation op = g_queue.front();
-        g_queue.pop_front();
+        Operation op = g_queue[0];
+        g_queue.erase(0);
         g_busy = true;
         DWORD code = Complete(op);
         if (g_nextCode != 0) {
@@ -117,14 +115,14 @@ DWORD WINAPI Worker(void*) {
         const UINT copies = 1 + g_repeat;
         const HWND window = op.request.hwndNotify;
         const UINT message = op.request.uNotifyMsg;
-        lock.unlock();
+        ReleaseSRWLockExclusive(&g_lock);
         // A window that has gone meanwhile simply gets nothing.
         for (UINT i = 0; i < copies; ++i)
             PostMessageW(window, message, code, 0);
-        lock.lock();
+        AcquireSRWLockExclusive(&g_lock);
         g_busy = false;
         if (g_queue.empty())
-            g_idle.notify_all();
+            WakeAllConditionVariable(&g_idle);
     }
 }
 
@@ -144,13 +142,14 @@ void StartWorker() {
 }
 
 DWORD Submit(bool update, VTServiceRequest* request) {
-    std::lock_guard<std::mutex> guard(g_lock);
+    stub::Guard guard(g_lock);
     Log(update ? QEX_CALL_SETCF : QEX_CALL_GETCF, request);
     if (request == nullptr || g_silent)
         return 0;
     StartWorker();
-    g_queue.push_back(Operation{update, *request, request, GetTickCount() + g_delayMs});
-    g_wake.notify_all();
+    if (!g_queue.push_back(Operation{update, *request, request, GetTickCount() + g_delayMs}))
+        return 0;
+    WakeAllConditionVariable(&g_wake);
     return 1;
 }
 
@@ -165,21 +164,21 @@ extern "C" DWORD WINAPI QEX3GVT_SetCF(VTServiceRequest* request) {
 }
 
 extern "C" DWORD WINAPI QEX3GVT_SSCancel() {
-    std::lock_guard<std::mutex> guard(g_lock);
+    stub::Guard guard(g_lock);
     Log(QEX_CALL_SSCANCEL, nullptr);
     g_queue.clear();
-    g_idle.notify_all();
+    WakeAllConditionVariable(&g_idle);
     return 1;
 }
 
 extern "C" DWORD WINAPI QEX3GVT_GetVersion() {
-    std::lock_guard<std::mutex> guard(g_lock);
+    stub::Guard guard(g_lock);
     Log(QEX_CALL_GETVERSION, nullptr);
     return g_version;
 }
 
 extern "C" void WINAPI QexStub_Reset() {
-    std::lock_guard<std::mutex> guard(g_lock);
+    stub::Guard guard(g_lock);
     g_queue.clear();
     ResetState();
     g_delayMs = kQexStubDefaultDelayMs;
@@ -189,17 +188,17 @@ extern "C" void WINAPI QexStub_Reset() {
     g_repeat = 0;
     g_version = kQexStubDefaultVersion;
     g_log.clear();
-    g_idle.notify_all();
+    WakeAllConditionVariable(&g_idle);
 }
 
 extern "C" void WINAPI QexStub_GetState(QexStubState* state) {
-    std::lock_guard<std::mutex> guard(g_lock);
+    stub::Guard guard(g_lock);
     if (state != nullptr)
         *state = g_state;
 }
 
 extern "C" void WINAPI QexStub_SetState(const QexStubState* state) {
-    std::lock_guard<std::mutex> guard(g_lock);
+    stub::Guard guard(g_lock);
     if (state == nullptr)
         return;
     g_state = *state;
@@ -208,54 +207,58 @@ extern "C" void WINAPI QexStub_SetState(const QexStubState* state) {
 }
 
 extern "C" void WINAPI QexStub_SetDelay(DWORD milliseconds) {
-    std::lock_guard<std::mutex> guard(g_lock);
+    stub::Guard guard(g_lock);
     g_delayMs = milliseconds;
 }
 
 extern "C" void WINAPI QexStub_SetFailNext(UINT count) {
-    std::lock_guard<std::mutex> guard(g_lock);
+    stub::Guard guard(g_lock);
     g_failNext = count;
 }
 
 extern "C" void WINAPI QexStub_SetSilent(BOOL silent) {
-    std::lock_guard<std::mutex> guard(g_lock);
+    stub::Guard guard(g_lock);
     g_silent = silent != FALSE;
 }
 
 extern "C" void WINAPI QexStub_SetNextCode(DWORD code) {
-    std::lock_guard<std::mutex> guard(g_lock);
+    stub::Guard guard(g_lock);
     g_nextCode = code;
 }
 
 extern "C" void WINAPI QexStub_SetRepeat(UINT extra) {
-    std::lock_guard<std::mutex> guard(g_lock);
+    stub::Guard guard(g_lock);
     g_repeat = extra;
 }
 
 extern "C" void WINAPI QexStub_SetVersion(DWORD version) {
-    std::lock_guard<std::mutex> guard(g_lock);
+    stub::Guard guard(g_lock);
     g_version = version;
 }
 
 extern "C" UINT WINAPI QexStub_Log(QexStubCall* calls, UINT capacity) {
-    std::lock_guard<std::mutex> guard(g_lock);
-    const UINT n = static_cast<UINT>(g_log.size());
+    stub::Guard guard(g_lock);
+    const UINT n = g_log.size();
     for (UINT i = 0; calls != nullptr && i < n && i < capacity; ++i)
         calls[i] = g_log[i];
     return n;
 }
 
 extern "C" void WINAPI QexStub_ClearLog() {
-    std::lock_guard<std::mutex> guard(g_lock);
+    stub::Guard guard(g_lock);
     g_log.clear();
 }
 
 extern "C" BOOL WINAPI QexStub_WaitIdle(DWORD timeoutMs) {
-    std::unique_lock<std::mutex> lock(g_lock);
-    return g_idle.wait_for(lock, std::chrono::milliseconds(timeoutMs),
-                           [] { return g_queue.empty() && !g_busy; })
-               ? TRUE
-               : FALSE;
+    stub::Guard guard(g_lock);
+    const DWORD start = GetTickCount();
+    while (!g_queue.empty() || g_busy) {
+        const DWORD waited = GetTickCount() - start;
+        if (waited >= timeoutMs)
+            return FALSE;
+        SleepConditionVariableSRW(&g_idle, &g_lock, timeoutMs - waited, 0);
+    }
+    return TRUE;
 }
 
 BOOL WINAPI DllMain(HINSTANCE, DWORD reason, void*) {
