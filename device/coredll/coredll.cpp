@@ -31,7 +31,7 @@ struct LedLogSlot {
     CoreStubLedEntry entry;
     volatile LONG ready;
 };
-constexpr LONG kLedLogSlots = 8192;
+constexpr ULONG kLedLogSlots = 8192;
 LedLogSlot g_ledLog[kLedLogSlots];
 volatile LONG g_ledLogNext = 0;
 
@@ -62,7 +62,7 @@ void RemoveLedHandle(HANDLE h) {
 }
 
 void LogLedCommand(const void* block) {
-    const LONG i = InterlockedIncrement(&g_ledLogNext) - 1;
+    const ULONG i = static_cast<ULONG>(InterlockedIncrement(&g_ledLogNext) - 1);
     if (i >= kLedLogSlots)
         return; // full: the command is taken, not logged
     LedLogSlot& slot = g_ledLog[i];
@@ -168,7 +168,7 @@ extern "C" void WINAPI CoreStub_SetLedDelay(DWORD milliseconds) {
 }
 
 extern "C" UINT WINAPI CoreStub_LedLog(CoreStubLedEntry* entries, UINT capacity) {
-    LONG n = g_ledLogNext;
+    ULONG n = static_cast<ULONG>(g_ledLogNext);
     if (n > kLedLogSlots)
         n = kLedLogSlots;
     // Up to the first entry still being written.
@@ -182,8 +182,9 @@ extern "C" UINT WINAPI CoreStub_LedLog(CoreStubLedEntry* entries, UINT capacity)
 }
 
 extern "C" void WINAPI CoreStub_LedClearLog() {
-    const LONG n = g_ledLogNext < kLedLogSlots ? g_ledLogNext : kLedLogSlots;
-    for (LONG i = 0; i < n; ++i)
+    const ULONG next = static_cast<ULONG>(g_ledLogNext);
+    const ULONG n = next < kLedLogSlots ? next : kLedLogSlots;
+    for (ULONG i = 0; i < n; ++i)
         InterlockedExchange(&g_ledLog[i].ready, 0);
     InterlockedExchange(&g_ledLogNext, 0);
 }
