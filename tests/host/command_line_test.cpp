@@ -15,9 +15,6 @@ using testing_support::RunHost;
 
 namespace {
 
-#define WIDEN2(text) L##text
-#define WIDEN(text) WIDEN2(text)
-
 struct Line {
     const wchar_t* args;
     DWORD exitCode;

@@ -1,5 +1,7 @@
 // Every module of the build states the project's version in its version resource, read back
 // as Windows' own file properties read it.
+#include "host_process.h"
+
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -12,13 +14,6 @@ namespace {
 #define WIDEN2(text) L##text
 #define WIDEN(text) WIDEN2(text)
 constexpr wchar_t kVersion[] = WIDEN(RINGMOS_VERSION);
-
-std::wstring Folder() {
-    wchar_t path[MAX_PATH];
-    GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring p(path);
-    return p.substr(0, p.find_last_of(L"\\/") + 1);
-}
 
 struct VersionResource {
     std::vector<BYTE> data;
@@ -59,7 +54,7 @@ TEST(VersionResources, EveryModuleCarriesTheProjectsVersion) {
          {L"ringmos.dll", L"aygshell.dll", L"coredll.dll", L"QEX3GVT.dll"}) {
         SCOPED_TRACE(testing::Message() << std::string(module, module + wcslen(module)));
         VersionResource resource;
-        ASSERT_TRUE(resource.read(Folder() + module));
+        ASSERT_TRUE(resource.read(testing_support::ProgramFolder() + module));
         const VS_FIXEDFILEINFO* fixed = resource.fixed();
         ASSERT_NE(fixed, nullptr);
         EXPECT_EQ(fixed->dwSignature, 0xFEEF04BDu);

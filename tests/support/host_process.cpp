@@ -6,13 +6,6 @@ namespace testing_support {
 
 namespace {
 
-std::wstring Folder() {
-    wchar_t path[MAX_PATH];
-    GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring p(path);
-    return p.substr(0, p.find_last_of(L"\\/") + 1);
-}
-
 // Output goes through files: a service process that the child starts (COM's) would inherit
 // a pipe and keep it open after the child ends.
 struct OutputFile {
@@ -54,6 +47,13 @@ struct OutputFile {
 
 } // namespace
 
+std::wstring ProgramFolder() {
+    wchar_t path[MAX_PATH];
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring p(path);
+    return p.substr(0, p.find_last_of(L"\\/") + 1);
+}
+
 std::vector<std::string> HostRun::lines() const {
     std::vector<std::string> v;
     std::istringstream in(out);
@@ -74,9 +74,9 @@ HostRun RunHost(const std::wstring& args) {
     si.hStdError = err.handle;
     si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
     PROCESS_INFORMATION pi = {};
-    std::wstring command = L"\"" + Folder() + L"ringmos_host.exe\" " + args;
+    std::wstring command = L"\"" + ProgramFolder() + L"ringmos_host.exe\" " + args;
     const BOOL started = CreateProcessW(nullptr, &command[0], nullptr, nullptr, TRUE, 0, nullptr,
-                                        Folder().c_str(), &si, &pi);
+                                        ProgramFolder().c_str(), &si, &pi);
     out.close();
     err.close();
     if (started) {

@@ -15,6 +15,9 @@ struct HostRun {
     std::vector<std::string> lines() const; // of standard output
 };
 
+// The running test program's folder, where the build puts the host and the DLLs.
+std::wstring ProgramFolder();
+
 // ARGS is the command line after the program's name.
 HostRun RunHost(const std::wstring& args);
 
