@@ -9,6 +9,7 @@
 
 #include <climits>
 #include <cstddef>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -239,48 +240,59 @@ int RunBool(const Library& lib, const Export& e, const Request& request) {
 }
 
 constexpr Range kNone = {0, 0};
+
+// An export that takes nothing from the command line.
+constexpr Export Plain(const wchar_t* name, Runner run) {
+    return {name, Export::kNothing, L"", L"", kNone, 0, run, L""};
+}
+
+// An export that takes one number, which the command line must give.
+constexpr Export Number(const wchar_t* name, const wchar_t* argument, const wchar_t* synopsis,
+                        Range range, Runner run) {
+    return {name, Export::kNumber, argument, synopsis, range, 0, run, L""};
+}
+
 const Export kExports[] = {
     {L"AvoidSystemIdle", Export::kOptionalNumber, L"percent", L"[PERCENT]", kByte, -1,
      RunAvoidSystemIdle, L"with the emulated battery at PERCENT first"},
-    {L"CreateVTOpt", Export::kNothing, L"", L"", kNone, 0, RunCreateVTOpt, L""},
-    {L"DeleteSBMIntKeyValue", Export::kNothing, L"", L"", kNone, 0, RunVoid, L""},
-    {L"DeleteVTKeyValue", Export::kNothing, L"", L"", kNone, 0, RunVoid, L""},
-    {L"GetBattery", Export::kNothing, L"", L"", kNone, 0, RunBattery, L""},
-    {L"GetCFUSettings", Export::kNothing, L"", L"", kNone, 0, RunResult, L""},
-    {L"GetCSDValue", Export::kNothing, L"", L"", kNone, 0, RunCSDValue, L""},
-    {L"GetCallSession", Export::kNothing, L"", L"", kNone, 0, RunResult, L""},
-    {L"GetIncomingCallLine", Export::kNothing, L"", L"", kNone, 0, RunResult, L""},
-    {L"GetLine2Ringtone", Export::kNothing, L"", L"", kNone, 0, RunRingtone, L""},
-    {L"GetMultiLineSettings", Export::kNothing, L"", L"", kNone, 0, RunResult, L""},
-    {L"GetPDPSettings", Export::kNothing, L"", L"", kNone, 0, RunPDPSettings, L""},
-    {L"GetPhoneSettings", Export::kNothing, L"", L"", kNone, 0, RunPhoneSettings, L""},
-    {L"GetPumpkeySettings", Export::kNothing, L"", L"", kNone, 0, RunResult, L""},
-    {L"GetSimStatus", Export::kNothing, L"", L"", kNone, 0, RunResult, L""},
-    {L"GetVTOptSetting", Export::kNothing, L"", L"", kNone, 0, RunVTOpt, L""},
-    {L"GetVideoCFSettings", Export::kNothing, L"", L"", kNone, 0, RunVideoCFSettings, L""},
-    {L"GetVideoCallForwardingStatus", Export::kNothing, L"", L"", kNone, 0, RunForwardingStatus,
-     L""},
-    {L"IsPowerLow", Export::kNothing, L"", L"", kNone, 0, RunResult, L""},
-    {L"IsSBMIntRegistered", Export::kNumber, L"maxAge", L"MAX_AGE_MS", kDword, 0, RunRegistered,
-     L""},
-    {L"IsVTRegistered", Export::kNumber, L"maxAge", L"MAX_AGE_MS", kDword, 0, RunRegistered, L""},
-    {L"IsVTRegisteredEx", Export::kNumber, L"maxAge", L"MAX_AGE_MS", kDword, 0, RunRegistered, L""},
-    {L"SBMIntRegister", Export::kNumber, L"callNow", L"CALL_NOW", kDword, 0, RunDword, L""},
-    {L"SetCSDValue", Export::kNumber, L"value", L"VALUE", kDword, 0, RunDword, L""},
-    {L"SetCallSession", Export::kNumber, L"value", L"VALUE", kDword, 0, RunDword, L""},
-    {L"SetOrientation", Export::kNumber, L"value", L"VALUE", kDword, 0, RunDword, L""},
+    Plain(L"CreateVTOpt", RunCreateVTOpt),
+    Plain(L"DeleteSBMIntKeyValue", RunVoid),
+    Plain(L"DeleteVTKeyValue", RunVoid),
+    Plain(L"GetBattery", RunBattery),
+    Plain(L"GetCFUSettings", RunResult),
+    Plain(L"GetCSDValue", RunCSDValue),
+    Plain(L"GetCallSession", RunResult),
+    Plain(L"GetIncomingCallLine", RunResult),
+    Plain(L"GetLine2Ringtone", RunRingtone),
+    Plain(L"GetMultiLineSettings", RunResult),
+    Plain(L"GetPDPSettings", RunPDPSettings),
+    Plain(L"GetPhoneSettings", RunPhoneSettings),
+    Plain(L"GetPumpkeySettings", RunResult),
+    Plain(L"GetSimStatus", RunResult),
+    Plain(L"GetVTOptSetting", RunVTOpt),
+    Plain(L"GetVideoCFSettings", RunVideoCFSettings),
+    Plain(L"GetVideoCallForwardingStatus", RunForwardingStatus),
+    Plain(L"IsPowerLow", RunResult),
+    Number(L"IsSBMIntRegistered", L"maxAge", L"MAX_AGE_MS", kDword, RunRegistered),
+    Number(L"IsVTRegistered", L"maxAge", L"MAX_AGE_MS", kDword, RunRegistered),
+    Number(L"IsVTRegisteredEx", L"maxAge", L"MAX_AGE_MS", kDword, RunRegistered),
+    Number(L"SBMIntRegister", L"callNow", L"CALL_NOW", kDword, RunDword),
+    Number(L"SetCSDValue", L"value", L"VALUE", kDword, RunDword),
+    Number(L"SetCallSession", L"value", L"VALUE", kDword, RunDword),
+    Number(L"SetOrientation", L"value", L"VALUE", kDword, RunDword),
     {L"SetVTOptSetting", Export::kAssignments, L"", L"[FIELD=VALUE]...", kNone, 0, RunVTOpt,
      L"starting from the stored record; FIELD is bShowCallTime, bShowPhoneNum_Name,\n"
      L"      bMirrorCamera, bAcceptVideoCallMuteVideo, bMakeVideoCallMuteVideo, MuteVideo,\n"
      L"      ViewMode or PicFileName"},
-    {L"SetVideoCallForwardingStatus", Export::kNumber, L"on", L"ON", kBool, 0, RunBool, L""},
-    {L"TurnOffLED", Export::kNothing, L"", L"", kNone, 0, RunVoid, L""},
+    Number(L"SetVideoCallForwardingStatus", L"on", L"ON", kBool, RunBool),
+    Plain(L"TurnOffLED", RunVoid),
     {L"TurnOnLED", Export::kOptionalNumber, L"milliseconds", L"[MS]", kDword, 1300, RunLed,
      L"blinks for MS milliseconds (1300), then TurnOffLED; prints the LED driver's log"},
-    {L"VTRegister", Export::kNumber, L"callNow", L"CALL_NOW", kDword, 0, RunDword, L""},
-    {L"fnGetBrightnessPos", Export::kNothing, L"", L"", kNone, 0, RunResult, L""},
-    {L"fnSetBrightnessPos", Export::kNumber, L"position", L"POSITION", kDword, 0, RunDword, L""},
+    Number(L"VTRegister", L"callNow", L"CALL_NOW", kDword, RunDword),
+    Plain(L"fnGetBrightnessPos", RunResult),
+    Number(L"fnSetBrightnessPos", L"position", L"POSITION", kDword, RunDword),
 };
+static_assert(std::size(kExports) == 33, "call reaches every export of the library");
 
 const Export* FindExport(const wchar_t* name) {
     for (const Export& e : kExports) {
