@@ -5,7 +5,9 @@
 // --forward switches that condition on at the network. With --shots it writes pictures of the
 // query dialog and of the forwarding page; with --close it then closes everything, otherwise
 // the windows are left to the user.
+#include "arguments.h"
 #include "commands.h"
+#include "output.h"
 
 #include "screen_capture.h"
 
@@ -17,8 +19,8 @@
 #include <commctrl.h>
 #include <objbase.h>
 
-#include <cstdio>
 #include <cwchar>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -47,19 +49,27 @@ constexpr ConditionName kConditions[] = {{L"all", QEX_ALL_CALLS},
                                          {L"noanswer", QEX_NO_ANSWER},
                                          {L"unavailable", QEX_UNAVAILABLE}};
 
-bool SetForward(QexStubState& state, const wchar_t* text) {
+bool SetForward(const wchar_t* usage, QexStubState& state, const wchar_t* text) {
     const wchar_t* equals = wcschr(text, L'=');
-    if (equals == nullptr)
+    if (equals == nullptr) {
+        Refuse(usage, L"--forward \"%ls\" is not CONDITION=NUMBER", text);
         return false;
+    }
     const std::wstring name(text, equals);
     for (const ConditionName& c : kConditions) {
-        if (name == c.name) {
-            state.bActive[c.slot] = TRUE;
-            wcsncpy(state.szNumber[c.slot], equals + 1, 255);
-            state.szNumber[c.slot][255] = L'\0';
-            return true;
+        if (name != c.name)
+            continue;
+        if (wcslen(equals + 1) >= std::size(state.szNumber[c.slot])) {
+            Refuse(usage, L"--forward %ls: the number is longer than %u characters", c.name,
+                   static_cast<unsigned>(std::size(state.szNumber[c.slot]) - 1));
+            return false;
         }
+        state.bActive[c.slot] = TRUE;
+        wcscpy(state.szNumber[c.slot], equals + 1);
+        return true;
     }
+    Refuse(usage, L"--forward: no condition \"%ls\" (all, busy, noanswer or unavailable)",
+           name.c_str());
     return false;
 }
 
@@ -117,7 +127,7 @@ void Shoot(const Request& request, const wchar_t* what) {
     swprintf(name, 96, L"\\forwarding-%dx%d-%ls.png", GetSystemMetrics(SM_CXSCREEN),
              GetSystemMetrics(SM_CYSCREEN), what);
     const std::wstring path = request.shots + name;
-    std::printf("%s %ls\n", CaptureScreen(path) ? "wrote" : "could not write", path.c_str());
+    Out(L"%ls %ls\n", CaptureScreen(path) ? L"wrote" : L"could not write", path.c_str());
 }
 
 // Walks the way a user goes, on a thread of its own while the sheet runs on the main one.
@@ -127,16 +137,16 @@ DWORD WINAPI Walk(void* parameter) {
     CoInitializeEx(nullptr, COINIT_MULTITHREADED);
     const HWND sheet = WaitForTop(request->uiThread, kTabControlId);
     if (sheet == nullptr) {
-        std::fwprintf(stderr, L"forwarding: the options sheet did not open\n");
+        Err(L"ringmos_host: the options sheet did not open\n");
         CoUninitialize();
-        return 1;
+        return kExitNoCall;
     }
     SendMessageW(sheet, PSM_SETCURSEL, 1, 0);
     const HWND list = Descendant(sheet, kServicesList);
     if (list == nullptr) {
-        std::fwprintf(stderr, L"forwarding: the sheet has no services page (SupportCF off?)\n");
+        Err(L"ringmos_host: the sheet has no services page (SupportCF off?)\n");
         CoUninitialize();
-        return 1;
+        return kExitNoCall;
     }
     SendMessageW(list, LB_SETCURSEL, 0, 0);
     PostMessageW(GetParent(list), WM_COMMAND, MAKEWPARAM(kServicesOpen, BN_CLICKED), 0);
@@ -144,7 +154,7 @@ DWORD WINAPI Walk(void* parameter) {
         Shoot(*request, L"query");
     const HWND forwarding = WaitForTop(request->uiThread, kNoReplyList);
     if (forwarding == nullptr) {
-        std::fwprintf(stderr, L"forwarding: no forwarding page (query cancelled or failed?)\n");
+        Err(L"ringmos_host: no forwarding page (query cancelled or failed?)\n");
     } else {
         Shoot(*request, L"page");
         if (request->close)
@@ -156,41 +166,53 @@ DWORD WINAPI Walk(void* parameter) {
         PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
     }
     CoUninitialize();
-    return 0;
+    return kExitSuccess;
 }
 
 } // namespace
 
-int RunForwarding(int argc, wchar_t** argv) {
+int RunForwarding(const HostCommand& command, int argc, wchar_t** argv) {
+    const wchar_t* usage = command.usage;
     Request request;
     QexStubState state = {};
     state.dwNoReplyTime = 20;
     DWORD delay = kQexStubDefaultDelayMs;
     UINT failures = 0;
     bool silent = false;
+    bool sized = false;
     for (int i = 1; i < argc; ++i) {
-        const bool hasValue = i + 1 < argc;
-        if (wcscmp(argv[i], L"--close") == 0)
+        const wchar_t* option = argv[i];
+        if (wcscmp(option, L"--close") == 0) {
             request.close = true;
-        else if (wcscmp(argv[i], L"--silent") == 0)
+        } else if (wcscmp(option, L"--silent") == 0) {
             silent = true;
-        else if (wcscmp(argv[i], L"--shots") == 0 && hasValue)
-            request.shots = argv[++i];
-        else if (wcscmp(argv[i], L"--delay") == 0 && hasValue)
-            delay = wcstoul(argv[++i], nullptr, 10);
-        else if (wcscmp(argv[i], L"--fail") == 0 && hasValue)
-            failures = wcstoul(argv[++i], nullptr, 10);
-        else if (wcscmp(argv[i], L"--noreply") == 0 && hasValue)
-            state.dwNoReplyTime = wcstoul(argv[++i], nullptr, 10);
-        else if (wcscmp(argv[i], L"--forward") == 0 && hasValue && SetForward(state, argv[i + 1]))
-            ++i;
-        else if (swscanf(argv[i], L"%dx%d", &request.width, &request.height) != 2) {
-            std::fwprintf(stderr, L"forwarding: unknown argument %ls\n", argv[i]);
-            return 2;
+        } else if (wcscmp(option, L"--shots") == 0) {
+            const wchar_t* folder = OptionValue(usage, argc, argv, i);
+            if (folder == nullptr)
+                return kExitUsage;
+            request.shots = folder;
+        } else if (wcscmp(option, L"--delay") == 0) {
+            const wchar_t* value = OptionValue(usage, argc, argv, i);
+            if (value == nullptr || !ReadNumber(usage, L"--delay", value, delay))
+                return kExitUsage;
+        } else if (wcscmp(option, L"--fail") == 0) {
+            const wchar_t* value = OptionValue(usage, argc, argv, i);
+            if (value == nullptr || !ReadNumber(usage, L"--fail", value, failures))
+                return kExitUsage;
+        } else if (wcscmp(option, L"--noreply") == 0) {
+            const wchar_t* value = OptionValue(usage, argc, argv, i);
+            if (value == nullptr || !ReadNumber(usage, L"--noreply", value, state.dwNoReplyTime))
+                return kExitUsage;
+        } else if (wcscmp(option, L"--forward") == 0) {
+            const wchar_t* value = OptionValue(usage, argc, argv, i);
+            if (value == nullptr || !SetForward(usage, state, value))
+                return kExitUsage;
+        } else if (!ReadScreenArgument(usage, option, sized, request.width, request.height)) {
+            return kExitUsage;
         }
     }
-    if (request.width != 0 && (request.width != GetSystemMetrics(SM_CXSCREEN) ||
-                               request.height != GetSystemMetrics(SM_CYSCREEN)))
+    if (sized && (request.width != GetSystemMetrics(SM_CXSCREEN) ||
+                  request.height != GetSystemMetrics(SM_CYSCREEN)))
         return RunOnDesktop(request.width, request.height, argc, argv);
 
     QexStub_Reset();
@@ -204,14 +226,14 @@ int RunForwarding(int argc, wchar_t** argv) {
     const HANDLE walker = CreateThread(nullptr, 0, Walk, &request, 0, nullptr);
     CreateVTOpt(nullptr);
     WaitForSingleObject(walker, INFINITE);
-    DWORD walked = 1;
+    DWORD walked = kExitNoCall;
     GetExitCodeThread(walker, &walked);
     CloseHandle(walker);
 
     QexStub_GetState(&state);
     for (const ConditionName& c : kConditions)
-        std::printf("network %ls: %s %ls\n", c.name, state.bActive[c.slot] ? "on" : "off",
-                    state.szNumber[c.slot]);
-    std::printf("network no-answer delay: %lu s\n", state.dwNoReplyTime);
+        Out(L"network %ls: %ls %ls\n", c.name, state.bActive[c.slot] ? L"on" : L"off",
+            state.szNumber[c.slot]);
+    Out(L"network no-answer delay: %lu s\n", state.dwNoReplyTime);
     return static_cast<int>(walked);
 }

@@ -1,6 +1,7 @@
 // layouts, layout ID, render ID FILE.png, render all DIR: the call-screen templates of
 // ringmos.dll, read from its resources through FindResourceW as the phone application reads
 // them, listed, dumped item by item and drawn as pictures.
+#include "arguments.h"
 #include "commands.h"
 #include "output.h"
 
@@ -92,12 +93,12 @@ bool Read(HMODULE module, const layouts::CatalogueEntry& e, Layout& out) {
     HGLOBAL loaded = found != nullptr ? LoadResource(module, found) : nullptr;
     const void* data = loaded != nullptr ? LockResource(loaded) : nullptr;
     if (data == nullptr) {
-        Err(L"ringmos.dll has no template %ls\n", out.name.c_str());
+        Err(L"ringmos_host: ringmos.dll has no template %ls\n", out.name.c_str());
         return false;
     }
     dlgtemplate::Reader reader(data, SizeofResource(module, found));
     if (!reader.header(out.header)) {
-        Err(L"template %ls: malformed header\n", out.name.c_str());
+        Err(L"ringmos_host: template %ls: malformed header\n", out.name.c_str());
         return false;
     }
     Control c;
@@ -107,7 +108,7 @@ bool Read(HMODULE module, const layouts::CatalogueEntry& e, Layout& out) {
     }
     out.complete = !reader.failed();
     if (!out.complete)
-        Err(L"template %ls: malformed after %u items\n", out.name.c_str(),
+        Err(L"ringmos_host: template %ls: malformed after %u items\n", out.name.c_str(),
             static_cast<unsigned>(out.controls.size()));
     return true;
 }
@@ -242,16 +243,16 @@ void PrintSummary(const Layout& t) {
 int ListLayouts() {
     DataModule module;
     if (module.get() == nullptr) {
-        Err(L"cannot load ringmos.dll\n");
-        return 1;
+        Err(L"ringmos_host: cannot load ringmos.dll\n");
+        return kExitNoCall;
     }
     Out(L"%-22ls %-9ls %-54ls %-10ls %-11ls %3ls  %ls\n", L"template", L"size", L"style",
         L"exstyle", L"font", L"n", L"family");
-    int rc = 0;
+    int rc = kExitSuccess;
     for (const layouts::CatalogueEntry& e : layouts::kCatalogue) {
         Layout t;
         if (!Read(module.get(), e, t)) {
-            rc = 1;
+            rc = kExitNoCall;
             continue;
         }
         PrintSummary(t);
@@ -259,16 +260,11 @@ int ListLayouts() {
     return rc;
 }
 
-int PrintLayout(const wchar_t* which) {
-    const layouts::CatalogueEntry* e = FindEntry(which);
-    if (e == nullptr) {
-        Err(L"no call-screen template %ls (see: layouts)\n", which);
-        return 2;
-    }
+int PrintLayout(const layouts::CatalogueEntry& e) {
     DataModule module;
     Layout t;
-    if (module.get() == nullptr || !Read(module.get(), *e, t))
-        return 1;
+    if (module.get() == nullptr || !Read(module.get(), e, t))
+        return kExitNoCall;
     PrintSummary(t);
     Out(L"extended style %ls\n", ExStyleWords(t.header.exStyle).c_str());
     for (size_t i = 0; i < t.controls.size(); ++i) {
@@ -530,56 +526,57 @@ bool Render(const Layout& t, const wchar_t* path) {
 int RenderOne(HMODULE module, const layouts::CatalogueEntry& e, const std::wstring& path) {
     Layout t;
     if (!Read(module, e, t))
-        return 1;
+        return kExitNoCall;
     if (!Render(t, path.c_str())) {
-        Err(L"cannot write %ls\n", path.c_str());
-        return 1;
+        Err(L"ringmos_host: cannot write %ls\n", path.c_str());
+        return kExitNoCall;
     }
     Out(L"%ls\n", path.c_str());
-    return t.complete ? 0 : 1;
+    return t.complete ? kExitSuccess : kExitNoCall;
 }
 
 } // namespace
 
-int RunLayouts(int argc, wchar_t**) {
-    if (argc != 1) {
-        Err(L"usage: layouts\n");
-        return 2;
-    }
+int RunLayouts(const HostCommand& command, int argc, wchar_t** argv) {
+    if (argc > 1)
+        return Refuse(command.usage, L"unexpected argument \"%ls\"", argv[1]);
     return ListLayouts();
 }
 
-int RunLayout(int argc, wchar_t** argv) {
-    if (argc != 2) {
-        Err(L"usage: layout ID\n");
-        return 2;
-    }
-    return PrintLayout(argv[1]);
+int RunLayout(const HostCommand& command, int argc, wchar_t** argv) {
+    if (argc < 2)
+        return Refuse(command.usage, L"which template? (layouts lists them)");
+    if (argc > 2)
+        return Refuse(command.usage, L"unexpected argument \"%ls\"", argv[2]);
+    const layouts::CatalogueEntry* e = FindEntry(argv[1]);
+    if (e == nullptr)
+        return Refuse(command.usage, L"no call-screen template %ls (layouts lists them)", argv[1]);
+    return PrintLayout(*e);
 }
 
-int RunRender(int argc, wchar_t** argv) {
-    if (argc != 3) {
-        Err(L"usage: render ID FILE.png | render all DIR\n");
-        return 2;
-    }
+int RunRender(const HostCommand& command, int argc, wchar_t** argv) {
+    if (argc < 3)
+        return Refuse(command.usage,
+                      argc < 2 ? L"which template?" : L"the picture's file is missing");
+    if (argc > 3)
+        return Refuse(command.usage, L"unexpected argument \"%ls\"", argv[3]);
+    const bool all = wcscmp(argv[1], L"all") == 0;
+    const layouts::CatalogueEntry* e = all ? nullptr : FindEntry(argv[1]);
+    if (!all && e == nullptr)
+        return Refuse(command.usage, L"no call-screen template %ls (layouts lists them)", argv[1]);
     ComApartment com;
     DataModule module;
     if (module.get() == nullptr) {
-        Err(L"cannot load ringmos.dll\n");
-        return 1;
+        Err(L"ringmos_host: cannot load ringmos.dll\n");
+        return kExitNoCall;
     }
-    if (wcscmp(argv[1], L"all") == 0) {
+    if (all) {
         CreateDirectoryW(argv[2], nullptr);
-        int rc = 0;
-        for (const layouts::CatalogueEntry& e : layouts::kCatalogue)
-            rc |=
-                RenderOne(module.get(), e, std::wstring(argv[2]) + L"\\" + EntryName(e) + L".png");
+        int rc = kExitSuccess;
+        for (const layouts::CatalogueEntry& entry : layouts::kCatalogue)
+            rc |= RenderOne(module.get(), entry,
+                            std::wstring(argv[2]) + L"\\" + EntryName(entry) + L".png");
         return rc;
-    }
-    const layouts::CatalogueEntry* e = FindEntry(argv[1]);
-    if (e == nullptr) {
-        Err(L"no call-screen template %ls (see: layouts)\n", argv[1]);
-        return 2;
     }
     return RenderOne(module.get(), *e, argv[2]);
 }

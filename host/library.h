@@ -1,6 +1,7 @@
 // ringmos.dll as the phone application reaches it: loaded by name, exports looked up by name.
 #pragma once
 
+#include "arguments.h"
 #include "output.h"
 #include "ringmos.h"
 
@@ -16,13 +17,14 @@ class Library {
             FreeLibrary(module_);
     }
     explicit operator bool() const { return module_ != nullptr; }
+    HMODULE module() const { return module_; }
 
     // A missing export ends the host with a message rather than a crash.
     template <typename F> F get(const char* name) const {
         FARPROC entry = GetProcAddress(module_, name);
         if (entry == nullptr) {
-            Err(L"ringmos.dll has no export %hs\n", name);
-            ExitProcess(1);
+            Err(L"ringmos_host: ringmos.dll has no export %hs\n", name);
+            ExitProcess(kExitNoCall);
         }
         return reinterpret_cast<F>(reinterpret_cast<void (*)()>(entry));
     }

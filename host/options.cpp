@@ -1,6 +1,8 @@
 // options [WxH] [--shots DIR] [--close]: opens the video-call options sheet on a screen of
 // WxH, writes a screenshot of each page, and leaves the sheet to the user unless --close.
+#include "arguments.h"
 #include "commands.h"
+#include "output.h"
 #include "screen_capture.h"
 
 #include "ringmos.h"
@@ -10,7 +12,6 @@
 #include <commctrl.h>
 #include <objbase.h>
 
-#include <cstdio>
 #include <cwchar>
 #include <string>
 
@@ -22,10 +23,6 @@ struct Options {
     bool close = false;
     HDESK desktop = nullptr;
 };
-
-bool ParseGeometry(const wchar_t* text, int& width, int& height) {
-    return swscanf(text, L"%dx%d", &width, &height) == 2 && width > 0 && height > 0;
-}
 
 BOOL CALLBACK FindSheetWindow(HWND window, LPARAM out) {
     if (GetDlgItem(window, 12320) == nullptr || !IsWindowVisible(window))
@@ -51,9 +48,9 @@ DWORD WINAPI Photographer(void* parameter) {
     CoInitializeEx(nullptr, COINIT_MULTITHREADED);
     const HWND sheet = FindSheet();
     if (sheet == nullptr) {
-        std::fwprintf(stderr, L"options: the sheet did not open\n");
+        Err(L"ringmos_host: the options sheet did not open\n");
         CoUninitialize();
-        return 1;
+        return kExitNoCall;
     }
     const HWND tabs = GetDlgItem(sheet, 12320);
     const int pages = static_cast<int>(SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0));
@@ -65,40 +62,50 @@ DWORD WINAPI Photographer(void* parameter) {
         swprintf(name, 64, L"\\options-%dx%d-page%d.png", GetSystemMetrics(SM_CXSCREEN),
                  GetSystemMetrics(SM_CYSCREEN), page + 1);
         const std::wstring path = options->shots + name;
-        std::printf("%s %ls\n", CaptureScreen(path) ? "wrote" : "could not write", path.c_str());
+        Out(L"%ls %ls\n", CaptureScreen(path) ? L"wrote" : L"could not write", path.c_str());
     }
     SendMessageW(sheet, PSM_SETCURSEL, 0, 0);
     if (options->close)
         PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
     CoUninitialize();
-    return 0;
+    return kExitSuccess;
 }
 
 } // namespace
 
-int RunOptions(int argc, wchar_t** argv) {
+int RunOptions(const HostCommand& command, int argc, wchar_t** argv) {
     Options options;
+    bool sized = false;
     for (int i = 1; i < argc; ++i) {
-        if (wcscmp(argv[i], L"--close") == 0)
+        if (wcscmp(argv[i], L"--close") == 0) {
             options.close = true;
-        else if (wcscmp(argv[i], L"--shots") == 0 && i + 1 < argc)
-            options.shots = argv[++i];
-        else if (!ParseGeometry(argv[i], options.width, options.height)) {
-            std::fwprintf(stderr, L"options: unknown argument %ls\n", argv[i]);
-            return 2;
+        } else if (wcscmp(argv[i], L"--shots") == 0) {
+            const wchar_t* folder = OptionValue(command.usage, argc, argv, i);
+            if (folder == nullptr)
+                return kExitUsage;
+            options.shots = folder;
+        } else if (!ReadScreenArgument(command.usage, argv[i], sized, options.width,
+                                       options.height)) {
+            return kExitUsage;
         }
     }
-    if (options.width != 0 && (options.width != GetSystemMetrics(SM_CXSCREEN) ||
-                               options.height != GetSystemMetrics(SM_CYSCREEN)))
+    if (sized && (options.width != GetSystemMetrics(SM_CXSCREEN) ||
+                  options.height != GetSystemMetrics(SM_CYSCREEN)))
         return RunOnDesktop(options.width, options.height, argc, argv);
 
     // The handset's drive-relative paths (the About logos) mean C:\Windows here.
     SetCurrentDirectoryW(L"C:\\");
     options.desktop = GetThreadDesktop(GetCurrentThreadId());
     const HANDLE photographer = CreateThread(nullptr, 0, Photographer, &options, 0, nullptr);
+    if (photographer == nullptr) {
+        Err(L"ringmos_host: cannot start the photographer thread (%lu)\n", GetLastError());
+        return kExitNoCall;
+    }
     const int result = CreateVTOpt(nullptr);
     WaitForSingleObject(photographer, INFINITE);
+    DWORD photographed = kExitNoCall;
+    GetExitCodeThread(photographer, &photographed);
     CloseHandle(photographer);
-    std::printf("CreateVTOpt returned %d\n", result);
-    return 0;
+    Out(L"CreateVTOpt returned %d\n", result);
+    return static_cast<int>(photographed);
 }

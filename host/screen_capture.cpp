@@ -1,10 +1,12 @@
 #include "screen_capture.h"
 
+#include "arguments.h"
+#include "output.h"
+
 #include <windows.h>
 
 #include <wincodec.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -85,8 +87,8 @@ int RunOnDesktop(int width, int height, int argc, wchar_t** argv) {
     PROCESS_INFORMATION pi = {};
     if (!CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
                         &pi)) {
-        std::fwprintf(stderr, L"cannot start deskrun.exe\n");
-        return 1;
+        Err(L"ringmos_host: cannot start deskrun.exe (%lu)\n", GetLastError());
+        return kExitNoCall;
     }
     WaitForSingleObject(pi.hProcess, INFINITE);
     DWORD code = 1;

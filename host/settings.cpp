@@ -1,9 +1,9 @@
 // settings: every setting the library reads, its value, and where the value came from.
+#include "arguments.h"
 #include "commands.h"
 #include "output.h"
 #include "library.h"
 
-#include <cstdio>
 #include <string>
 
 namespace {
@@ -60,11 +60,13 @@ std::wstring RawDword(const Location& at, const wchar_t* name) {
 
 } // namespace
 
-int RunSettings(int, wchar_t**) {
+int RunSettings(const HostCommand& command, int argc, wchar_t** argv) {
+    if (argc > 1)
+        return Refuse(command.usage, L"unexpected argument \"%ls\"", argv[1]);
     Library lib;
     if (!lib) {
-        Err(L"ringmos.dll cannot be loaded (%lu)\n", GetLastError());
-        return 1;
+        Err(L"ringmos_host: ringmos.dll cannot be loaded (%lu)\n", GetLastError());
+        return kExitNoCall;
     }
     Out(L"%-28ls %-24ls %-9ls %ls\n", L"value", L"as the library reads it", L"source", L"key");
 
@@ -125,5 +127,5 @@ int RunSettings(int, wchar_t**) {
     Row(kLargeBtn, L"LargeMode", RawDword(kLargeBtn, L"LargeMode"));
     for (const wchar_t* name : {L"stAllCall", L"stNoAns", L"stUnavailiable", L"stbusy"})
         Row(kCache, name, RawDword(kCache, name) == L"-" ? L"-" : L"(number)");
-    return 0;
+    return kExitSuccess;
 }

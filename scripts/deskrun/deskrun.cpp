@@ -2,6 +2,7 @@
 //   deskrun WxH program.exe [arguments...]
 // Wine's "explorer /desktop=NAME,WxH prog" does not return prog's exit code, so the desktop
 // is started on its own and the program is started in it through STARTUPINFO.lpDesktop.
+// Exit codes of its own, as the host's: 1 when it could not start the program, 2 wrong usage.
 #include <windows.h>
 
 #include <cstdio>
@@ -49,13 +50,13 @@ int wmain(int argc, wchar_t** argv) {
     if (!CreateProcessW(nullptr, &explorer[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
                         &pi)) {
         fwprintf(stderr, L"deskrun: cannot start explorer (%lu)\n", GetLastError());
-        return 2;
+        return 1;
     }
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
     if (!WaitForDesktop(name)) {
         fwprintf(stderr, L"deskrun: desktop %ls did not appear\n", name.c_str());
-        return 2;
+        return 1;
     }
 
     std::wstring command = Quote(argv[2]);
@@ -71,7 +72,7 @@ int wmain(int argc, wchar_t** argv) {
     if (!CreateProcessW(nullptr, &command[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &child,
                         &pi)) {
         fwprintf(stderr, L"deskrun: cannot start %ls (%lu)\n", argv[2], GetLastError());
-        return 2;
+        return 1;
     }
     CloseHandle(pi.hThread);
     WaitForSingleObject(pi.hProcess, INFINITE);

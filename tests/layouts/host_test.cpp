@@ -1,5 +1,6 @@
 // The host's layouts, layout and render commands, run as a user runs them.
 #include "catalogue_expected.h"
+#include "host_process.h"
 
 #include <windows.h>
 #include <wincodec.h>
@@ -11,69 +12,10 @@
 #include <vector>
 
 using layout_model::kCatalogue;
+using testing_support::HostRun;
+using testing_support::RunHost;
 
 namespace {
-
-std::wstring Folder() {
-    wchar_t path[MAX_PATH];
-    GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring p(path);
-    return p.substr(0, p.find_last_of(L"\\/") + 1);
-}
-
-struct HostRun {
-    DWORD exitCode = 0xFFFFFFFF;
-    std::string out;
-    std::vector<std::string> lines() const {
-        std::vector<std::string> v;
-        std::istringstream in(out);
-        for (std::string line; std::getline(in, line);)
-            v.push_back(line);
-        return v;
-    }
-};
-
-// The output goes through a file: a service process that the child starts (COM's) would
-// inherit a pipe and keep it open after the child ends.
-HostRun Host(const std::wstring& args) {
-    HostRun r;
-    wchar_t temp[MAX_PATH], file[MAX_PATH];
-    GetTempPathW(MAX_PATH, temp);
-    GetTempFileNameW(temp, L"rho", 0, file);
-    SECURITY_ATTRIBUTES sa = {sizeof sa, nullptr, TRUE};
-    HANDLE out = CreateFileW(file, GENERIC_WRITE, FILE_SHARE_READ, &sa, CREATE_ALWAYS,
-                             FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (out == INVALID_HANDLE_VALUE)
-        return r;
-    STARTUPINFOW si = {};
-    si.cb = sizeof si;
-    si.dwFlags = STARTF_USESTDHANDLES;
-    si.hStdOutput = out;
-    si.hStdError = out;
-    si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    PROCESS_INFORMATION pi = {};
-    std::wstring command = L"\"" + Folder() + L"ringmos_host.exe\" " + args;
-    const BOOL started = CreateProcessW(nullptr, &command[0], nullptr, nullptr, TRUE, 0, nullptr,
-                                        Folder().c_str(), &si, &pi);
-    CloseHandle(out);
-    if (started) {
-        WaitForSingleObject(pi.hProcess, INFINITE);
-        GetExitCodeProcess(pi.hProcess, &r.exitCode);
-        CloseHandle(pi.hThread);
-        CloseHandle(pi.hProcess);
-    }
-    HANDLE in = CreateFileW(file, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (in != INVALID_HANDLE_VALUE) {
-        char buffer[4096];
-        DWORD n = 0;
-        while (ReadFile(in, buffer, sizeof buffer, &n, nullptr) && n > 0)
-            r.out.append(buffer, n);
-        CloseHandle(in);
-    }
-    DeleteFileW(file);
-    return r;
-}
 
 template <typename T> struct Com {
     T* p = nullptr;
@@ -125,7 +67,7 @@ class HostLayouts : public testing::Test {
 } // namespace
 
 TEST_F(HostLayouts, ListsEveryTemplateWithItsCountAndFamily) {
-    const HostRun r = Host(L"layouts");
+    const HostRun r = RunHost(L"layouts");
     ASSERT_EQ(r.exitCode, 0u) << r.out;
     const std::vector<std::string> lines = r.lines();
     ASSERT_EQ(lines.size(), std::size(kCatalogue) + 1) << "a heading and one line each";
@@ -146,7 +88,7 @@ TEST_F(HostLayouts, ListsEveryTemplateWithItsCountAndFamily) {
 }
 
 TEST_F(HostLayouts, PrintsOneTemplatesItemsInOrder) {
-    const HostRun r = Host(L"layout 8105");
+    const HostRun r = RunHost(L"layout 8105");
     ASSERT_EQ(r.exitCode, 0u) << r.out;
     const std::vector<std::string> lines = r.lines();
     ASSERT_EQ(lines.size(), 2u + 35u);
@@ -164,7 +106,7 @@ TEST_F(HostLayouts, PrintsOneTemplatesItemsInOrder) {
 TEST_F(HostLayouts, RefusesTemplatesOutsideTheCatalogue) {
     for (const wchar_t* args : {L"layout 8117", L"render 8122 x.png", L"layout"}) {
         SCOPED_TRACE(testing::Message() << args);
-        EXPECT_EQ(Host(args).exitCode, 2u);
+        EXPECT_EQ(RunHost(args).exitCode, 2u);
     }
 }
 
@@ -173,7 +115,7 @@ TEST_F(HostLayouts, RendersATemplateAtItsPixelSize) {
     GetTempPathW(MAX_PATH, temp);
     const std::wstring path = std::wstring(temp) + L"ringmos_render_8105.png";
     DeleteFileW(path.c_str());
-    const HostRun r = Host(L"render 8105 \"" + path + L"\"");
+    const HostRun r = RunHost(L"render 8105 \"" + path + L"\"");
     ASSERT_EQ(r.exitCode, 0u) << r.out;
     Image image;
     ASSERT_TRUE(ReadPng(path, image));
@@ -217,7 +159,7 @@ TEST_F(HostLayouts, RendersEveryTemplateIntoAFolder) {
     wchar_t temp[MAX_PATH];
     GetTempPathW(MAX_PATH, temp);
     const std::wstring dir = std::wstring(temp) + L"ringmos_render_all";
-    const HostRun r = Host(L"render all \"" + dir + L"\"");
+    const HostRun r = RunHost(L"render all \"" + dir + L"\"");
     ASSERT_EQ(r.exitCode, 0u) << r.out;
     for (const layout_model::Expected& e : kCatalogue) {
         SCOPED_TRACE(e.name);

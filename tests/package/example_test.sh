@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# A plain install gives the library's files and its package configuration, not the stand-ins;
+# the Debian packages carry the project's version and install into a scratch prefix; the phone
+# application example builds against them with find_package and the mingw toolchain, and runs
+# under Wine.
+#   example_test.sh BUILD_DIR VERSION
+set -euo pipefail
+BUILD=$(cd "$1" && pwd)
+version=$2
+root=$(cd "$(dirname "$0")/../.." && pwd)
+plain="$BUILD/install-plain"
+scratch="$BUILD/example-prefix"
+example="$BUILD/example"
+
+rm -rf "$plain" "$BUILD/packages" "$scratch" "$example"
+cmake --install "$BUILD" --prefix "$plain" >/dev/null
+installed=$(cd "$plain" && find . -type f | sort | tr '\n' ' ')
+expected="./bin/ringmos.dll ./bin/ringmos.dll.debug ./include/ringmos.h ./lib/cmake/ringmos/ringmosConfig.cmake \
+./lib/cmake/ringmos/ringmosConfigVersion.cmake ./lib/libringmos.a ./lib/ringmos.def "
+if [ "$installed" != "$expected" ]; then
+    echo "cmake --install installed: $installed" >&2
+    exit 1
+fi
+
+(cd "$BUILD" && cpack -G DEB >/dev/null)
+for package in libringmos-mingw-w64-dev ringmos-standins-mingw-w64; do
+    deb="$BUILD/packages/${package}_${version}-1_all.deb"
+    [ "$(dpkg-deb --field "$deb" Version)" = "$version-1" ] || { echo "$deb: wrong version" >&2; exit 1; }
+    dpkg-deb -x "$deb" "$scratch"
+done
+prefix="$scratch/usr/i686-w64-mingw32"
+
+configured=$(cmake -S "$root/examples/phone-app" -B "$example" \
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" -DCMAKE_PREFIX_PATH="$prefix")
+grep -q "ringmos $version with the stand-ins" <<<"$configured" || {
+    echo "the package configuration does not say version $version:" >&2
+    echo "$configured" >&2
+    exit 1
+}
+found=$(sed -n 's/^ringmos_DIR:PATH=//p' "$example/CMakeCache.txt")
+if [ "$found" != "$prefix/lib/cmake/ringmos" ]; then
+    echo "find_package took ringmos from '$found', not from the scratch prefix" >&2
+    exit 1
+fi
+cmake --build "$example" >/dev/null
+for dll in ringmos aygshell coredll QEX3GVT; do
+    cmp "$prefix/bin/$dll.dll" "$example/$dll.dll"
+done
+imports=$(i686-w64-mingw32-objdump -p "$example/phone_app.exe")
+if ! grep -q 'DLL Name: ringmos.dll' <<<"$imports"; then
+    echo "phone_app.exe does not import ringmos.dll" >&2
+    exit 1
+fi
+
+out=$("$root/scripts/wine-run" "$example/phone_app.exe")
+echo "$out"
+for line in '^brightness [1-5]' '^battery [0-9]+%' '^video call: mute video [0-9]+, view mode' \
+    '^video call forwarding (on|off), SIM '; do
+    grep -qE "$line" <<<"$out" || { echo "missing: $line" >&2; exit 1; }
+done
