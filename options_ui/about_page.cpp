@@ -302,6 +302,7 @@ void InitNormalLook(HWND page, HDC dc) noexcept {
 }
 
 void OnSize(HWND page) noexcept {
+    const HeldDrawing held(page);
     const WORD layout = IsTallScreen() ? IDD_ABOUT_TALL : IDD_ABOUT_WIDE;
     if (g_bAboutStacked) {
         // The large table holds no windows outside large-button mode: the normal look stacks

@@ -141,6 +141,20 @@ BOOL RelayoutFromTemplate(HINSTANCE instance, HWND page, WORD templateId,
     return failed ? FALSE : TRUE;
 }
 
+HeldDrawing::HeldDrawing(HWND page) noexcept
+    : page_(GetWindowLongW(page, GWL_STYLE) & WS_VISIBLE ? page : nullptr) {
+    // Redrawing on again shows the window: a hidden page is left as it is.
+    if (page_ != nullptr)
+        SendMessageW(page_, WM_SETREDRAW, FALSE, 0);
+}
+
+HeldDrawing::~HeldDrawing() {
+    if (page_ == nullptr)
+        return;
+    SendMessageW(page_, WM_SETREDRAW, TRUE, 0);
+    RedrawWindow(page_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+}
+
 void RefreshControlFromTemplate(HINSTANCE instance, HWND page, const dlgtemplate::Item& item,
                                 const dlgtemplate::Field& windowClass,
                                 const dlgtemplate::Field& title) noexcept {

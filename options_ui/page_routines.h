@@ -31,6 +31,19 @@ void RefreshControlFromTemplate(HINSTANCE instance, HWND page, const dlgtemplate
                                 const dlgtemplate::Field& windowClass,
                                 const dlgtemplate::Field& title) noexcept;
 
+// Holds a shown page's drawing while a size change rearranges it and has the page drawn once
+// when it ends: otherwise every text a relayout puts back and every move draws on its own.
+class HeldDrawing {
+  public:
+    explicit HeldDrawing(HWND page) noexcept;
+    HeldDrawing(const HeldDrawing&) = delete;
+    HeldDrawing& operator=(const HeldDrawing&) = delete;
+    ~HeldDrawing();
+
+  private:
+    HWND page_; // null when the page was not shown
+};
+
 // The caller owns the font. A weight is ORed into the device context font's weight.
 HFONT CreateUIFont(HDC dc, const wchar_t* face, LONG height, LONG weight) noexcept;
 // Deletes a font the page made, if it made one, and forgets it.
