@@ -742,8 +742,9 @@ void ShowBarePage(HWND page) {
                  SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-PROPSHEETPAGEW BarePageFor(WORD templateId) {
-    PROPSHEETPAGEW page = {};
+// The sheet steps through its page array by each page's size.
+PROPSHEETPAGEW_V1 BarePageFor(WORD templateId) {
+    PROPSHEETPAGEW_V1 page = {};
     page.dwSize = PROPSHEETPAGEW_V1_SIZE;
     page.hInstance = Library();
     page.pszTemplate = MAKEINTRESOURCEW(templateId);
@@ -751,27 +752,40 @@ PROPSHEETPAGEW BarePageFor(WORD templateId) {
     return page;
 }
 
+// The options sheet made bare: its templates with pages that do nothing, shown as the library
+// shows its own.
+void RunBareSheet() {
+    PROPSHEETPAGEW_V1 pages[] = {BarePageFor(kOptionsWide), BarePageFor(kServicesWide),
+                                 BarePageFor(kAboutWide)};
+    PROPSHEETHEADERW header = {};
+    header.dwSize = PROPSHEETHEADERW_V1_SIZE;
+    header.dwFlags = PSH_PROPTITLE | PSH_PROPSHEETPAGE | PSH_USECALLBACK;
+    header.hInstance = Library();
+    header.pszCaption = L"";
+    header.nPages = 3;
+    header.ppsp = reinterpret_cast<LPCPROPSHEETPAGEW>(pages);
+    header.pfnCallback = BareSheetCallback;
+    PropertySheetW(&header);
+}
+
+// Shows the pages of the bare options sheet as the library shows its own.
+void WatchBarePages() {
+    g_watch.initialised = [](HWND w) {
+        const HWND sheet = GetParent(w);
+        if (sheet != nullptr && HasControl(sheet, kTabControl) &&
+            TabCtrl_GetItemCount(GetDlgItem(sheet, kTabControl)) > 1)
+            ShowBarePage(w);
+    };
+}
+
 OpeningTimes OpenBareSheet() {
     double start = 0;
     OpeningTimes t = {};
     WatchOpening(start, t);
-    g_watch.initialised = [](HWND w) {
-        if (GetParent(w) != nullptr && HasControl(GetParent(w), kTabControl))
-            ShowBarePage(w);
-    };
+    WatchBarePages();
     WindowsThread thread([&] {
         start = Now();
-        PROPSHEETPAGEW pages[] = {BarePageFor(kOptionsWide), BarePageFor(kServicesWide),
-                                  BarePageFor(kAboutWide)};
-        PROPSHEETHEADERW header = {};
-        header.dwSize = PROPSHEETHEADERW_V1_SIZE;
-        header.dwFlags = PSH_PROPTITLE | PSH_PROPSHEETPAGE | PSH_USECALLBACK;
-        header.hInstance = Library();
-        header.pszCaption = L"";
-        header.nPages = 3;
-        header.ppsp = pages;
-        header.pfnCallback = BareSheetCallback;
-        PropertySheetW(&header);
+        RunBareSheet();
     });
     thread.join();
     g_watch = {};
@@ -912,7 +926,7 @@ INT_PTR CALLBACK BareQuery(HWND dialog, UINT message, WPARAM, LPARAM) {
 void BareForwarding(HWND owner) {
     const DLGTEMPLATE* query = Template(kQueryDialog);
     DialogBoxIndirectParamW(Library(), query, owner, BareQuery, 0);
-    PROPSHEETPAGEW page = BarePageFor(kForwardingPage);
+    PROPSHEETPAGEW_V1 page = BarePageFor(kForwardingPage);
     PROPSHEETHEADERW header = {};
     header.dwSize = PROPSHEETHEADERW_V1_SIZE;
     header.dwFlags = PSH_PROPSHEETPAGE;
@@ -920,27 +934,32 @@ void BareForwarding(HWND owner) {
     header.hInstance = Library();
     header.pszCaption = L"";
     header.nPages = 1;
-    header.ppsp = &page;
+    header.ppsp = reinterpret_cast<LPCPROPSHEETPAGEW>(&page);
     PropertySheetW(&header);
 }
 
+// The same two windows made bare, over the bare options sheet.
 RoundTrip BareRoundTrip() {
     Legs legs;
-    WatchForwarding(legs, [] {});
-    WindowsThread thread([&] {
-        const HWND owner =
-            CreateWindowExW(0, L"STATIC", nullptr, WS_POPUP | WS_VISIBLE, 0, 0, ScreenWidth(),
-                            ScreenHeight(), nullptr, nullptr, nullptr, nullptr);
-        PaintNow(owner);
-        legs.pressed = Now();
-        Later([owner] { BareForwarding(owner); });
-        MSG msg;
-        while (legs.gone == 0 && GetMessageW(&msg, nullptr, 0, 0) > 0) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-        DestroyWindow(owner);
+    HWND options = nullptr;
+    WatchForwarding(legs, [&options] {
+        Later([&options] { PostMessageW(options, PSM_PRESSBUTTON, PSBTN_CANCEL, 0); });
     });
+    WatchBarePages();
+    auto painted = g_watch.painted;
+    g_watch.painted = [&, painted](HWND w) {
+        if (options == nullptr && HasControl(w, kMuteList)) {
+            options = GetParent(w);
+            Later([&, w] {
+                PaintNow(options);
+                legs.pressed = Now();
+                Later([w] { BareForwarding(w); });
+            });
+            return;
+        }
+        painted(w);
+    };
+    WindowsThread thread(RunBareSheet);
     thread.join();
     g_watch = {};
     return Finish(legs);
@@ -980,11 +999,12 @@ void RoundTripTable() {
         g_allGoalsHeld = g_allGoalsHeld && ratio <= 1.3;
         std::printf("%-34s %8.1f %8.1f %6.2f\n", r.name, r.ours, r.bare, ratio);
     }
-    std::printf("\nBaseline: the query template as a modal dialog that ends itself on the "
-                "service's answer, then a one-page PropertySheetW of the forwarding template. "
-                "Aim: ratio <= 1.3.\nThe forwarding page's paint makes %d/%d/%d "
-                "fonts/pens/brushes and deletes %d objects (its title's font and pen).\n",
-                paint.fonts, paint.pens, paint.brushes, paint.deleted);
+    std::printf(
+        "\nBaseline: over the bare options sheet, the query template as a modal dialog "
+        "that ends itself on the service's answer, then a one-page PropertySheetW of the "
+        "forwarding template.\nAim: ratio <= 1.3.\nThe forwarding page's paint makes %d/%d/%d "
+        "fonts/pens/brushes and deletes %d objects (its title's font and pen).\n",
+        paint.fonts, paint.pens, paint.brushes, paint.deleted);
     testing_support::WipeLibraryKeys();
 }
 
