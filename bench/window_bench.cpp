@@ -621,6 +621,8 @@ bool RelayoutTable(bool timed) {
             std::printf("  %s\n", f.countsMatch ? "MATCH" : "DIFF");
         }
     }
+    std::printf("%-22s no relayout: its size change only fits its sheet to the screen\n",
+                "forwarding");
     std::printf("\nblocks: BeginDeferWindowPos/EndDeferWindowPos; reads: FindResourceW/"
                 "LoadResource; needed: the template's items (and the logo where the page "
                 "stacks it).\nTimes include the repaint that follows. Baseline: one block to "
