@@ -61,10 +61,12 @@ INT_PTR CALLBACK VideoServicesPageProc(HWND page, UINT message, WPARAM wParam,
         InitPage(page);
         return TRUE;
 
-    case WM_SIZE:
+    case WM_SIZE: {
+        const HeldDrawing held(page);
         RelayoutFromTemplate(g_hResInstance, page,
                              IsTallScreen() ? IDD_SERVICES_TALL : IDD_SERVICES_WIDE);
         return FALSE;
+    }
 
     case WM_ACTIVATE:
         if (LOWORD(wParam) == WA_ACTIVE)

@@ -142,26 +142,43 @@ void PlaceLargeAboutRows(HWND) noexcept {
     g_aboutPositions[kLogoRow].n[3] = logo.height;
 }
 
+// A row's window and its place in the page's coordinates, from which the rows are stacked.
+struct RowPlace {
+    HWND window;
+    RECT rect;
+};
+
+int RowOf(WORD id) noexcept {
+    for (int row = 1; row < kRows; ++row) {
+        if (AboutLargeLayout[row].id == id)
+            return row;
+    }
+    return -1;
+}
+
+RowPlace CurrentPlace(HWND page, int row) noexcept {
+    RowPlace at = {GetDlgItem(page, AboutLargeLayout[row].id), {}};
+    if (at.window != nullptr) {
+        GetWindowRect(at.window, &at.rect);
+        MapWindowPoints(nullptr, page, reinterpret_cast<POINT*>(&at.rect), 2);
+    }
+    return at;
+}
+
 // The normal look's rows one under the other, the logo centred between the version and the
-// year lines. Left and right edges are the relayout's, taken in the page's coordinates: the
+// year lines. Heights, left and right edges are the rows' own, in the page's coordinates: the
 // page need not stand at the screen's left edge.
-void StackAboutRows(HWND page) noexcept {
+void StackAboutPositions(HWND page, const RowPlace (&rows)[kRows]) noexcept {
     const int s = GetSystemMetrics(SM_CXSCREEN) > 480 ? 2 : 1;
-    struct Step {
-        int row; // in AboutLargeLayout order
-        int gap; // above the control, after the previous bottom
-    };
     int bottom = 0;
     auto place = [&](int row, int top) {
-        const HWND control = GetDlgItem(page, AboutLargeLayout[row].id);
+        const RowPlace& at = rows[row];
         g_aboutPositions[row] = AboutPosition();
-        if (control == nullptr)
+        if (at.window == nullptr)
             return;
-        RECT r = {};
-        GetWindowRect(control, &r);
-        MapWindowPoints(nullptr, page, reinterpret_cast<POINT*>(&r), 2);
-        const int height = r.bottom - r.top;
-        g_aboutPositions[row] = {control, {r.left, top, r.right - r.left, height}};
+        const int height = at.rect.bottom - at.rect.top;
+        g_aboutPositions[row] = {at.window,
+                                 {at.rect.left, top, at.rect.right - at.rect.left, height}};
         bottom = top + height;
     };
     place(1, 12 * s);     // 1030
@@ -183,6 +200,67 @@ void StackAboutRows(HWND page) noexcept {
     place(5, bottom + 3 * s);                      // 1032
     place(6, bottom + 3 * s);                      // 1034
 }
+
+// The stacked arrangement from the rows as they stand.
+void StackAboutRows(HWND page) noexcept {
+    RowPlace rows[kRows] = {};
+    for (int row = 1; row < kRows; ++row)
+        rows[row] = CurrentPlace(page, row);
+    StackAboutPositions(page, rows);
+}
+
+// The stacked arrangement over a relayout's template places, so that the rows and the logo go
+// straight to their stacked places in the relayout's one block.
+class StackedRelayout final : public RelayoutArrangement {
+  public:
+    explicit StackedRelayout(HWND page) noexcept : page_(page) {}
+
+    void Observe(WORD id, const RECT& place) noexcept override {
+        const int row = RowOf(id);
+        if (row > 0)
+            rows_[row] = {GetDlgItem(page_, id), place};
+    }
+    bool Arrange(WORD id, RECT& place) noexcept override {
+        Stack();
+        const int row = RowOf(id);
+        if (row <= 0 || g_aboutPositions[row].window == nullptr)
+            return false;
+        place = Place(row);
+        return true;
+    }
+    // The logo, and any row the template does not list.
+    bool Extra(int index, HWND& window, RECT& place) noexcept override {
+        Stack();
+        for (int row = 0; row < kRows; ++row) {
+            if (g_aboutPositions[row].window == nullptr || observed(row) || index-- > 0)
+                continue;
+            window = g_aboutPositions[row].window;
+            place = Place(row);
+            return true;
+        }
+        return false;
+    }
+
+  private:
+    bool observed(int row) const noexcept { return row > 0 && rows_[row].window != nullptr; }
+    void Stack() noexcept {
+        if (stacked_)
+            return;
+        stacked_ = true;
+        RowPlace rows[kRows] = {};
+        for (int row = 1; row < kRows; ++row)
+            rows[row] = observed(row) ? rows_[row] : CurrentPlace(page_, row);
+        StackAboutPositions(page_, rows);
+    }
+    static RECT Place(int row) noexcept {
+        const int* n = g_aboutPositions[row].n;
+        return {n[0], n[1], n[0] + n[2], n[1] + n[3]};
+    }
+
+    HWND page_;
+    RowPlace rows_[kRows] = {};
+    bool stacked_ = false;
+};
 
 void MoveAboutRows(int position) noexcept {
     for (const AboutPosition& at : g_aboutPositions) {
@@ -224,12 +302,17 @@ void InitNormalLook(HWND page, HDC dc) noexcept {
 }
 
 void OnSize(HWND page) noexcept {
-    RelayoutFromTemplate(g_hResInstance, page, IsTallScreen() ? IDD_ABOUT_TALL : IDD_ABOUT_WIDE);
-    PlaceLargeAboutRows(page);
-    // The table holds no windows outside large-button mode: the normal look stacks its rows
-    // on the template's, so that the logo never covers a text.
-    if (g_bAboutStacked)
-        StackAboutRows(page);
+    const HeldDrawing held(page);
+    const WORD layout = IsTallScreen() ? IDD_ABOUT_TALL : IDD_ABOUT_WIDE;
+    if (g_bAboutStacked) {
+        // The large table holds no windows outside large-button mode: the normal look stacks
+        // its rows on the template's, so that the logo never covers a text, in the same block.
+        StackedRelayout stacked(page);
+        RelayoutFromTemplate(g_hResInstance, page, layout, &stacked);
+    } else {
+        RelayoutFromTemplate(g_hResInstance, page, layout);
+        PlaceLargeAboutRows(page);
+    }
     RECT window = {};
     GetWindowRect(page, &window);
     const int height = window.bottom - window.top;
@@ -249,6 +332,8 @@ void OnSize(HWND page) noexcept {
     SetScrollInfo(page, SB_VERT, &info, TRUE);
 
     FormatAboutTexts(page, nullptr);
+    if (g_bAboutStacked)
+        return;
     const HWND after = g_aboutPositions[kLogoRow].window != nullptr ? HWND_TOPMOST : HWND_TOP;
     for (const AboutPosition& at : g_aboutPositions) {
         if (at.window != nullptr)

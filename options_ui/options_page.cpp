@@ -279,6 +279,7 @@ void OnApply(HWND page) noexcept {
 }
 
 void OnSize(HWND page) noexcept {
+    const HeldDrawing held(page);
     const bool tall = GetSystemMetrics(SM_CYSCREEN) > GetSystemMetrics(SM_CXSCREEN);
     RelayoutFromTemplate(g_hResInstance, page, tall ? IDD_OPTIONS_TALL : IDD_OPTIONS_WIDE);
     // After the relayout, which has put the template's caption back.

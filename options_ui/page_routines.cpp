@@ -65,19 +65,40 @@ void Reselect(HWND page, WORD controlId, UINT getMessage, UINT setMessage) noexc
         SendDlgItemMessageW(page, controlId, setMessage, selection, 0);
 }
 
+// Shows the arrangement every place the template gives, from the template already loaded.
+void ObservePlaces(const void* data, DWORD size, HWND page,
+                   RelayoutArrangement& arrangement) noexcept {
+    dlgtemplate::Reader reader(data, size);
+    dlgtemplate::Header header;
+    if (!reader.header(header))
+        return;
+    dlgtemplate::Item item;
+    while (reader.next(item)) {
+        RECT r = {item.x, item.y, item.x + item.cx, item.y + item.cy};
+        if (GetDlgItem(page, item.id) != nullptr &&
+            desktop::MapTemplateRect(page, r, g_nScreenScale))
+            arrangement.Observe(item.id, r);
+    }
+}
+
 } // namespace
 
-BOOL RelayoutFromTemplate(HINSTANCE instance, HWND page, WORD templateId) noexcept {
+BOOL RelayoutFromTemplate(HINSTANCE instance, HWND page, WORD templateId,
+                          RelayoutArrangement* arrangement) noexcept {
     const HRSRC found = FindResourceW(instance, MAKEINTRESOURCEW(templateId), RT_DIALOG);
     if (found == nullptr)
         return FALSE;
     const HGLOBAL loaded = LoadResource(instance, found);
     if (loaded == nullptr)
         return FALSE;
-    dlgtemplate::Reader reader(LockResource(loaded), SizeofResource(instance, found));
+    const void* data = LockResource(loaded);
+    const DWORD size = SizeofResource(instance, found);
+    dlgtemplate::Reader reader(data, size);
     dlgtemplate::Header header;
     if (!reader.header(header))
         return FALSE;
+    if (arrangement != nullptr)
+        ObservePlaces(data, size, page, *arrangement);
     DeferredMoves moves(header.cdit);
     if (!moves)
         return FALSE;
@@ -96,6 +117,8 @@ BOOL RelayoutFromTemplate(HINSTANCE instance, HWND page, WORD templateId) noexce
             failed = true;
             continue;
         }
+        if (arrangement != nullptr)
+            arrangement->Arrange(item.id, r);
         if (!moves.move(control, r))
             failed = true;
         RefreshControlFromTemplate(instance, page, item, item.windowClass, item.title);
@@ -104,12 +127,32 @@ BOOL RelayoutFromTemplate(HINSTANCE instance, HWND page, WORD templateId) noexce
     }
     if (reader.failed())
         failed = true;
+    HWND extra = nullptr;
+    RECT place = {};
+    for (int i = 0; arrangement != nullptr && arrangement->Extra(i, extra, place); ++i) {
+        if (!moves.move(extra, place))
+            failed = true;
+    }
     if (!moves.end())
         failed = true;
     // GetDlgItem finds only the first of several unnamed controls: all those items moved it.
     if (unnamed >= 2)
         failed = true;
     return failed ? FALSE : TRUE;
+}
+
+HeldDrawing::HeldDrawing(HWND page) noexcept
+    : page_(GetWindowLongW(page, GWL_STYLE) & WS_VISIBLE ? page : nullptr) {
+    // Redrawing on again shows the window: a hidden page is left as it is.
+    if (page_ != nullptr)
+        SendMessageW(page_, WM_SETREDRAW, FALSE, 0);
+}
+
+HeldDrawing::~HeldDrawing() {
+    if (page_ == nullptr)
+        return;
+    SendMessageW(page_, WM_SETREDRAW, TRUE, 0);
+    RedrawWindow(page_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
 void RefreshControlFromTemplate(HINSTANCE instance, HWND page, const dlgtemplate::Item& item,

@@ -6,12 +6,43 @@
 
 #include <windows.h>
 
-// Moves the page's existing controls to the positions of another template of the same page.
-BOOL RelayoutFromTemplate(HINSTANCE instance, HWND page, WORD templateId) noexcept;
+// A page's own arrangement over the places a relayout's template gives, applied in the
+// relayout's one block: it sees every item's place first, then may give each item another
+// place, and may add windows that the template does not list.
+class RelayoutArrangement {
+  public:
+    // Every item's place, in the page's pixels, before any move is queued.
+    virtual void Observe(WORD id, const RECT& place) noexcept = 0;
+    // The item's place instead of the template's; false keeps the template's.
+    virtual bool Arrange(WORD id, RECT& place) noexcept = 0;
+    // The index-th window the template does not list, and its place; false past the last.
+    virtual bool Extra(int index, HWND& window, RECT& place) noexcept = 0;
+
+  protected:
+    ~RelayoutArrangement() = default;
+};
+
+// Moves the page's existing controls to the positions of another template of the same page,
+// or of the page's arrangement over them, all in one deferred block.
+BOOL RelayoutFromTemplate(HINSTANCE instance, HWND page, WORD templateId,
+                          RelayoutArrangement* arrangement = nullptr) noexcept;
 // Puts the template's title (text or image) or selection back on one control.
 void RefreshControlFromTemplate(HINSTANCE instance, HWND page, const dlgtemplate::Item& item,
                                 const dlgtemplate::Field& windowClass,
                                 const dlgtemplate::Field& title) noexcept;
+
+// Holds a shown page's drawing while a size change rearranges it and has the page drawn once
+// when it ends: otherwise every text a relayout puts back and every move draws on its own.
+class HeldDrawing {
+  public:
+    explicit HeldDrawing(HWND page) noexcept;
+    HeldDrawing(const HeldDrawing&) = delete;
+    HeldDrawing& operator=(const HeldDrawing&) = delete;
+    ~HeldDrawing();
+
+  private:
+    HWND page_; // null when the page was not shown
+};
 
 // The caller owns the font. A weight is ORed into the device context font's weight.
 HFONT CreateUIFont(HDC dc, const wchar_t* face, LONG height, LONG weight) noexcept;

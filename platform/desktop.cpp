@@ -121,8 +121,12 @@ LRESULT CALLBACK PageDoneSubclass(HWND sheet, UINT message, WPARAM wParam, LPARA
 } // namespace
 
 void EndSheetOfPage(HWND page) noexcept {
-    if (const HWND sheet = GetParent(page))
-        PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+    const HWND sheet = GetParent(page);
+    if (sheet == nullptr)
+        return;
+    // The sheet goes next: what the hidden page uncovers would only be drawn for nothing.
+    SendMessageW(sheet, WM_SETREDRAW, FALSE, 0);
+    PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
 }
 
 void AddDoneButton(HWND sheet) noexcept {
@@ -137,7 +141,13 @@ void FitPageToScreen(HWND page) noexcept {
     const HWND sheet = GetParent(page);
     if (sheet == nullptr)
         return;
-    FitSheetToScreen(sheet);
+    // Every size change of the page comes here: a frame that fills the screen already would
+    // only be moved onto itself, with each of its children.
+    RECT frame = {};
+    GetWindowRect(sheet, &frame);
+    const RECT screen = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    if (!EqualRect(&frame, &screen))
+        FitSheetToScreen(sheet);
     // The handset's one-page sheet is the page alone, confirmed by Done in the title bar; the
     // desktop tab and buttons would only take its room.
     for (int id : {kSheetTabControlId, IDOK, IDCANCEL, kSheetApplyButtonId, kSheetHelpButtonId}) {

@@ -3,6 +3,7 @@
 #include "options_ui/page_routines.h"
 
 #include "aygshell.h"
+#include "import_patch.h"
 #include "registry_fixture.h"
 #include "settings/library.h"
 
@@ -124,6 +125,104 @@ TEST(RelayoutFromTemplate, AMissingTemplateMovesNothing) {
     EXPECT_FALSE(RelayoutFromTemplate(Self(), page.get(), 999));
     const RECT after = ClientRectOf(page.get(), page.item(10));
     EXPECT_TRUE(EqualRect(&before, &after));
+}
+
+// Counts a relayout's blocks and the moves made outside them.
+int g_blocks;
+int g_looseMoves;
+decltype(&BeginDeferWindowPos) g_beginDefer;
+decltype(&SetWindowPos) g_setWindowPos;
+HDWP WINAPI CountBlock(int n) {
+    ++g_blocks;
+    return g_beginDefer(n);
+}
+BOOL WINAPI CountLooseMove(HWND window, HWND after, int x, int y, int cx, int cy, UINT flags) {
+    ++g_looseMoves;
+    return g_setWindowPos(window, after, x, y, cx, cy, flags);
+}
+
+// Puts the label under the check box, whatever order the template lists them in, and moves a
+// window the template does not list.
+class LabelUnderBox final : public RelayoutArrangement {
+  public:
+    explicit LabelUnderBox(HWND extra) : extra_(extra) {}
+    void Observe(WORD id, const RECT& place) noexcept override {
+        ++observed;
+        if (id == 10)
+            box_ = place;
+    }
+    bool Arrange(WORD id, RECT& place) noexcept override {
+        if (id == 10)
+            arrangedBeforeAllSeen = observed < 5;
+        if (id != 14)
+            return false;
+        place = {box_.left, box_.bottom, box_.left + 30, box_.bottom + 10};
+        return true;
+    }
+    bool Extra(int index, HWND& window, RECT& place) noexcept override {
+        if (index != 0)
+            return false;
+        window = extra_;
+        place = {1, 2, 11, 12};
+        return true;
+    }
+    int observed = 0;
+    bool arrangedBeforeAllSeen = true;
+
+  private:
+    HWND extra_;
+    RECT box_ = {};
+};
+
+TEST(RelayoutFromTemplate, AnArrangementPlacesItsControlsInTheSameBlock) {
+    TestPage page(100);
+    const HWND extra = CreateWindowExW(0, L"STATIC", L"extra", WS_CHILD | WS_VISIBLE, 50, 50, 5, 5,
+                                       page.get(), nullptr, nullptr, nullptr);
+    testing_support::ImportPatch begin(Self(), "USER32.dll", "BeginDeferWindowPos",
+                                       reinterpret_cast<void*>(&CountBlock));
+    testing_support::ImportPatch loose(Self(), "USER32.dll", "SetWindowPos",
+                                       reinterpret_cast<void*>(&CountLooseMove));
+    ASSERT_TRUE(begin.active() && loose.active());
+    g_beginDefer = begin.original<decltype(g_beginDefer)>();
+    g_setWindowPos = loose.original<decltype(g_setWindowPos)>();
+    g_blocks = g_looseMoves = 0;
+
+    LabelUnderBox arrangement(extra);
+    EXPECT_TRUE(RelayoutFromTemplate(Self(), page.get(), 101, &arrangement));
+    EXPECT_EQ(1, g_blocks);
+    EXPECT_EQ(0, g_looseMoves);
+    EXPECT_EQ(5, arrangement.observed);
+    EXPECT_FALSE(arrangement.arrangedBeforeAllSeen);
+
+    // The label follows the box's template place, though the template lists it last.
+    const RECT box = DialogRect(page.get(), 40, 50, 60, 12);
+    const RECT label = ClientRectOf(page.get(), page.item(14));
+    EXPECT_EQ(box.left, label.left);
+    EXPECT_EQ(box.bottom, label.top);
+    EXPECT_EQ(L"Other label", TextOf(page.item(14))) << "still refreshed from the template";
+    const RECT edit = DialogRect(page.get(), 20, 4, 70, 14);
+    EXPECT_EQ(edit.left, ClientRectOf(page.get(), page.item(11)).left);
+    const RECT moved = ClientRectOf(page.get(), extra);
+    const RECT want = {1, 2, 11, 12};
+    EXPECT_TRUE(EqualRect(&want, &moved));
+}
+
+TEST(HeldDrawing, DrawsAShownPageOnceAtTheEndAndLeavesAHiddenOneHidden) {
+    TestPage shown(100);
+    ShowWindow(shown.get(), SW_SHOWNA);
+    UpdateWindow(shown.get());
+    {
+        const HeldDrawing held(shown.get());
+        EXPECT_FALSE(IsWindowVisible(shown.item(10))) << "nothing draws while held";
+    }
+    EXPECT_TRUE(IsWindowVisible(shown.get()));
+    RECT pending = {};
+    EXPECT_TRUE(GetUpdateRect(shown.get(), &pending, FALSE)) << "drawn once, afterwards";
+
+    TestPage hidden(100);
+    ASSERT_FALSE(IsWindowVisible(hidden.get()));
+    { const HeldDrawing held(hidden.get()); }
+    EXPECT_FALSE(IsWindowVisible(hidden.get()));
 }
 
 LOGFONTW Describe(HFONT font) {
