@@ -9,6 +9,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -27,6 +28,7 @@ std::deque<PickerAnswer> g_answers;
 UINT g_pickerCalls = 0;
 OPENFILENAMEEX g_lastRequest = {};
 wchar_t g_lastTitle[260] = {};
+std::vector<HBITMAP> g_loadedBitmaps; // every bitmap SHLoadDIBitmap handed out
 
 bool IsPropertySheet(HWND window) {
     wchar_t className[64] = {};
@@ -220,8 +222,26 @@ extern "C" HRESULT WINAPI RegistryGetDWORD(HKEY root, LPCWSTR subkey, LPCWSTR na
 extern "C" HBITMAP WINAPI SHLoadDIBitmap(LPCWSTR fileName) {
     if (fileName == nullptr)
         return nullptr;
-    return static_cast<HBITMAP>(
+    const auto bitmap = static_cast<HBITMAP>(
         LoadImageW(nullptr, fileName, IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
+    if (bitmap != nullptr) {
+        std::lock_guard<std::mutex> guard(g_lock);
+        g_loadedBitmaps.push_back(bitmap);
+    }
+    return bitmap;
+}
+
+extern "C" UINT WINAPI AygStub_LiveBitmaps(void) {
+    std::lock_guard<std::mutex> guard(g_lock);
+    // The caller owns what it was given and deletes it with DeleteObject; a deleted handle no
+    // longer names a bitmap.
+    std::vector<HBITMAP> alive;
+    for (const HBITMAP bitmap : g_loadedBitmaps) {
+        if (GetObjectType(bitmap) == OBJ_BITMAP)
+            alive.push_back(bitmap);
+    }
+    g_loadedBitmaps.swap(alive);
+    return static_cast<UINT>(g_loadedBitmaps.size());
 }
 
 extern "C" void WINAPI AygStub_QueuePickerAnswer(LPCWSTR path, BOOL chosen) {
