@@ -393,11 +393,20 @@ HWND WindowOf(LONG value) {
     return reinterpret_cast<HWND>(static_cast<LONG_PTR>(value));
 }
 
+// The input method window that the system gives a thread with its first window, and takes
+// away with its last, is nobody's to destroy.
+bool IsSystemWindow(HWND window) {
+    wchar_t name[16] = {};
+    GetClassNameW(window, name, 16);
+    return lstrcmpiW(name, L"IME") == 0;
+}
+
 LRESULT CALLBACK WatchWindows(int code, WPARAM wParam, LPARAM lParam) {
-    if (code == HCBT_CREATEWND)
-        Made(ObjectKind::Window, reinterpret_cast<HWND>(wParam));
+    const auto window = reinterpret_cast<HWND>(wParam);
+    if (code == HCBT_CREATEWND && !IsSystemWindow(window))
+        Made(ObjectKind::Window, window);
     else if (code == HCBT_DESTROYWND)
-        Remove(ObjectKind::Window, reinterpret_cast<HWND>(wParam));
+        Remove(ObjectKind::Window, window);
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
