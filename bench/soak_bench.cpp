@@ -396,6 +396,12 @@ void PrintMade(const Census& c) {
     std::printf("\n");
 }
 
+// The stand-ins log every call for the tests; that memory is theirs, not the library's.
+void ClearStandInLogs() {
+    QexStub_ClearLog();
+    CoreStub_LedClearLog();
+}
+
 bool RunScenario(LiveObjects& counter, const Scenario& s, bool shortForm) {
     const int cycles = shortForm ? s.shortCycles : s.cycles;
     g_running = s.name;
@@ -406,14 +412,19 @@ bool RunScenario(LiveObjects& counter, const Scenario& s, bool shortForm) {
     bool driven = true;
     for (int i = 0; i < s.warmUp; ++i)
         driven = s.cycle(i) && driven;
+    ClearStandInLogs();
     const Census warm = counter.census();
     const StandIns warmStandIns = StandInsNow();
     const SIZE_T warmBytes = testing_support::PrivateBytes();
-    for (int i = 0; i < cycles; ++i)
+    const SIZE_T warmHeap = testing_support::HeapBytesInUse();
+    for (int i = 0; i < cycles; ++i) {
         driven = s.cycle(s.warmUp + i) && driven;
+        ClearStandInLogs();
+    }
     const Census after = counter.census();
     const StandIns afterStandIns = StandInsNow();
     const SIZE_T afterBytes = testing_support::PrivateBytes();
+    const SIZE_T afterHeap = testing_support::HeapBytesInUse();
     g_deadline = 0;
 
     PrintRow(s.name, "warm-up", warm, warmStandIns, warmBytes);
@@ -422,8 +433,11 @@ bool RunScenario(LiveObjects& counter, const Scenario& s, bool shortForm) {
     PrintRow("", label, after, afterStandIns, afterBytes);
     PrintMade(after);
     const long long growth = static_cast<long long>(afterBytes) - static_cast<long long>(warmBytes);
-    std::printf("%-24s private bytes %+lld KiB over the cycles, %+.1f bytes per cycle\n\n", "",
-                growth / 1024, static_cast<double>(growth) / cycles);
+    const long long heap = static_cast<long long>(afterHeap) - static_cast<long long>(warmHeap);
+    std::printf("%-24s private bytes %+lld KiB over the cycles (%+.0f bytes a cycle), heap blocks "
+                "in use %+lld bytes (%+.1f a cycle)\n\n",
+                "", growth / 1024, static_cast<double>(growth) / cycles, heap,
+                static_cast<double>(heap) / cycles);
 
     const bool clean =
         after.totalLive() == 0 && afterStandIns.bitmaps == 0 && afterStandIns.ledHandles == 0;

@@ -6,6 +6,7 @@
 
 #include <cwchar>
 #include <deque>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <string>
@@ -29,6 +30,15 @@ UINT g_pickerCalls = 0;
 OPENFILENAMEEX g_lastRequest = {};
 wchar_t g_lastTitle[260] = {};
 std::vector<HBITMAP> g_loadedBitmaps; // every bitmap SHLoadDIBitmap handed out
+
+// What was recorded for windows that have gone is dropped when the next one is recorded, so
+// that a long run does not keep a record of every window it opened. Called under the lock.
+void ForgetGoneWindows() {
+    for (auto* records : {&g_doneState, &g_initFlags}) {
+        for (auto it = records->begin(); it != records->end();)
+            it = IsWindow(it->first) ? std::next(it) : records->erase(it);
+    }
+}
 
 bool IsPropertySheet(HWND window) {
     wchar_t className[64] = {};
@@ -113,6 +123,7 @@ extern "C" BOOL WINAPI SHInitDialog(PSHINITDLGINFO info) {
     const DWORD flags = info->dwFlags;
     {
         std::lock_guard<std::mutex> guard(g_lock);
+        ForgetGoneWindows();
         g_initFlags[info->hDlg] = flags;
         if (flags & SHIDIF_DONEBUTTON)
             g_doneState[info->hDlg] = SHDB_SHOW;
@@ -154,6 +165,7 @@ extern "C" BOOL WINAPI SHDoneButton(HWND window, DWORD state) {
         return FALSE;
     {
         std::lock_guard<std::mutex> guard(g_lock);
+        ForgetGoneWindows();
         g_doneState[window] = state;
     }
     ShowDoneItem(window, state == SHDB_SHOW);
