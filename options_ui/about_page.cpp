@@ -267,10 +267,9 @@ void OnVScroll(HWND page, WPARAM wParam) noexcept {
 void OnDestroy() noexcept {
     DeleteUIFont(g_hAboutBoldFont);
     DeleteUIFont(g_hAboutFont);
-    if (IsLargeButtonMode()) {
-        for (HFONT& font : g_largeRowFonts)
-            DeleteUIFont(font);
-    }
+    // Whatever the mode is now: it may have changed while the page was open.
+    for (HFONT& font : g_largeRowFonts)
+        DeleteUIFont(font);
     // The windows die with the page; the static control never frees its bitmap.
     for (HWND& window : g_largeRowWindows)
         window = nullptr;

@@ -5,8 +5,6 @@
 #include <cstring>
 #include <cwchar>
 #include <mutex>
-#include <set>
-#include <vector>
 
 namespace {
 
@@ -19,14 +17,58 @@ SYSTEM_POWER_STATUS_EX g_power = {1, 1, 100, 0, 0xFFFFFFFF, 0xFFFFFFFF,
 bool g_powerFails = false;
 volatile LONG g_idleResets = 0;
 SIPINFO g_sip = {sizeof(SIPINFO), 0, {}, {}, 0, nullptr};
-bool g_ledPresent = true;
-std::set<HANDLE> g_ledHandles;
-std::vector<CoreStubLedEntry> g_ledLog;
 const DWORD g_loadTick = GetTickCount();
 
+// The LED driver's state takes no lock and allocates nothing: a caller's thread may be ended
+// at any point inside it, and what it held must not stay held.
+volatile LONG g_ledPresent = TRUE;
+volatile LONG g_ledDelayMs = 0;
+constexpr int kLedHandleSlots = 64;
+HANDLE volatile g_ledHandles[kLedHandleSlots] = {};
+
+// A slot is reserved by the index, then filled, then marked ready.
+struct LedLogSlot {
+    CoreStubLedEntry entry;
+    volatile LONG ready;
+};
+constexpr ULONG kLedLogSlots = 8192;
+LedLogSlot g_ledLog[kLedLogSlots];
+volatile LONG g_ledLogNext = 0;
+
 bool IsLedHandle(HANDLE h) {
-    std::lock_guard<std::mutex> guard(g_lock);
-    return g_ledHandles.count(h) != 0;
+    if (h == nullptr || h == INVALID_HANDLE_VALUE)
+        return false;
+    for (HANDLE volatile& slot : g_ledHandles) {
+        if (slot == h)
+            return true;
+    }
+    return false;
+}
+
+bool AddLedHandle(HANDLE h) {
+    for (HANDLE volatile& slot : g_ledHandles) {
+        if (InterlockedCompareExchangePointer(const_cast<PVOID volatile*>(&slot), h, nullptr) ==
+            nullptr)
+            return true;
+    }
+    return false;
+}
+
+void RemoveLedHandle(HANDLE h) {
+    if (h == nullptr || h == INVALID_HANDLE_VALUE)
+        return;
+    for (HANDLE volatile& slot : g_ledHandles)
+        InterlockedCompareExchangePointer(const_cast<PVOID volatile*>(&slot), nullptr, h);
+}
+
+void LogLedCommand(const void* block) {
+    const ULONG i = static_cast<ULONG>(InterlockedIncrement(&g_ledLogNext) - 1);
+    if (i >= kLedLogSlots)
+        return; // full: the command is taken, not logged
+    LedLogSlot& slot = g_ledLog[i];
+    slot.entry.timeMs = GetTickCount() - g_loadTick;
+    std::memcpy(slot.entry.words, block, kLedBlockBytes);
+    InterlockedExchange(&slot.ready, 1);
 }
 
 } // namespace
@@ -36,14 +78,20 @@ extern "C" HANDLE WINAPI Stub_CreateFileW(LPCWSTR name, DWORD access, DWORD shar
                                           DWORD flags, HANDLE templateFile) {
     if (name == nullptr || _wcsicmp(name, L"LED1:") != 0)
         return CreateFileW(name, access, share, security, disposition, flags, templateFile);
-    std::lock_guard<std::mutex> guard(g_lock);
     if (!g_ledPresent) {
         SetLastError(ERROR_FILE_NOT_FOUND);
         return INVALID_HANDLE_VALUE;
     }
     // Any waitable kernel object serves as the device handle.
     HANDLE h = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    g_ledHandles.insert(h);
+    if (h != nullptr && !AddLedHandle(h)) {
+        CloseHandle(h);
+        h = nullptr;
+    }
+    if (h == nullptr) {
+        SetLastError(ERROR_TOO_MANY_OPEN_FILES);
+        return INVALID_HANDLE_VALUE;
+    }
     return h;
 }
 
@@ -56,21 +104,16 @@ extern "C" BOOL WINAPI Stub_DeviceIoControl(HANDLE device, DWORD code, LPVOID in
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    CoreStubLedEntry entry;
-    entry.timeMs = GetTickCount() - g_loadTick;
-    std::memcpy(entry.words, in, kLedBlockBytes);
-    std::lock_guard<std::mutex> guard(g_lock);
-    g_ledLog.push_back(entry);
+    LogLedCommand(in);
+    if (const LONG delay = g_ledDelayMs)
+        Sleep(static_cast<DWORD>(delay));
     if (returned != nullptr)
         *returned = 0;
     return TRUE;
 }
 
 extern "C" BOOL WINAPI Stub_CloseHandle(HANDLE h) {
-    {
-        std::lock_guard<std::mutex> guard(g_lock);
-        g_ledHandles.erase(h);
-    }
+    RemoveLedHandle(h);
     return CloseHandle(h);
 }
 
@@ -117,24 +160,40 @@ extern "C" void WINAPI CoreStub_SetSip(DWORD flags, const RECT* visibleDesktop,
 }
 
 extern "C" void WINAPI CoreStub_SetLedPresent(BOOL present) {
-    std::lock_guard<std::mutex> guard(g_lock);
-    g_ledPresent = present != FALSE;
+    InterlockedExchange(&g_ledPresent, present != FALSE ? TRUE : FALSE);
+}
+
+extern "C" void WINAPI CoreStub_SetLedDelay(DWORD milliseconds) {
+    InterlockedExchange(&g_ledDelayMs, static_cast<LONG>(milliseconds));
 }
 
 extern "C" UINT WINAPI CoreStub_LedLog(CoreStubLedEntry* entries, UINT capacity) {
-    std::lock_guard<std::mutex> guard(g_lock);
-    const UINT n = static_cast<UINT>(g_ledLog.size());
-    for (UINT i = 0; entries != nullptr && i < n && i < capacity; ++i)
-        entries[i] = g_ledLog[i];
-    return n;
+    ULONG n = static_cast<ULONG>(g_ledLogNext);
+    if (n > kLedLogSlots)
+        n = kLedLogSlots;
+    // Up to the first entry still being written.
+    UINT ready = 0;
+    while (ready < static_cast<UINT>(n) && g_ledLog[ready].ready != 0) {
+        if (entries != nullptr && ready < capacity)
+            entries[ready] = g_ledLog[ready].entry;
+        ++ready;
+    }
+    return ready;
 }
 
 extern "C" void WINAPI CoreStub_LedClearLog() {
-    std::lock_guard<std::mutex> guard(g_lock);
-    g_ledLog.clear();
+    const ULONG next = static_cast<ULONG>(g_ledLogNext);
+    const ULONG n = next < kLedLogSlots ? next : kLedLogSlots;
+    for (ULONG i = 0; i < n; ++i)
+        InterlockedExchange(&g_ledLog[i].ready, 0);
+    InterlockedExchange(&g_ledLogNext, 0);
 }
 
 extern "C" LONG WINAPI CoreStub_LedOpenHandles() {
-    std::lock_guard<std::mutex> guard(g_lock);
-    return static_cast<LONG>(g_ledHandles.size());
+    LONG open = 0;
+    for (HANDLE volatile& slot : g_ledHandles) {
+        if (slot != nullptr)
+            ++open;
+    }
+    return open;
 }

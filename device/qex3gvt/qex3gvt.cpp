@@ -207,6 +207,12 @@ extern "C" void WINAPI QexStub_SetState(const QexStubState* state) {
         number[255] = L'\0';
 }
 
+extern "C" void WINAPI QexStub_SetStateRaw(const QexStubState* state) {
+    std::lock_guard<std::mutex> guard(g_lock);
+    if (state != nullptr)
+        g_state = *state;
+}
+
 extern "C" void WINAPI QexStub_SetDelay(DWORD milliseconds) {
     std::lock_guard<std::mutex> guard(g_lock);
     g_delayMs = milliseconds;

@@ -36,6 +36,9 @@ constexpr DWORD kQexStubDefaultVersion = 0x00010002;
 void WINAPI QexStub_Reset(void);
 void WINAPI QexStub_GetState(QexStubState* state);
 void WINAPI QexStub_SetState(const QexStubState* state);
+// As QexStub_SetState, but the numbers go out unit for unit, all 256 of them even without a
+// terminator, as a faulty network may fill them.
+void WINAPI QexStub_SetStateRaw(const QexStubState* state);
 // Time from a request to its report.
 void WINAPI QexStub_SetDelay(DWORD milliseconds);
 // The next n queries or updates report failure (44 or 42) and change nothing.

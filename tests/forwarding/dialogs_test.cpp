@@ -109,6 +109,26 @@ TEST_F(ServiceDialogsTest, QueryTakesTheNetworkStateAndFillsEmptyNumbersFromTheC
                 sent.unavailable.bSelect);
 }
 
+TEST_F(ServiceDialogsTest, QueryCutsNumbersThatFillTheirWholeBlock) {
+    QexStubState net = {};
+    for (int c = 0; c < QEX_CONDITIONS; ++c) {
+        net.bActive[c] = TRUE;
+        wmemset(net.szNumber[c], static_cast<wchar_t>(L'1' + c), 256); // no terminator
+    }
+    net.dwNoReplyTime = 25;
+    QexStub_SetStateRaw(&net);
+    auto ui = Query();
+    ASSERT_TRUE(ui->wait());
+    ASSERT_TRUE(record_.bSucceeded);
+    // Record order: all calls, no answer, unavailable, busy.
+    const wchar_t digits[] = {L'1', L'3', L'4', L'2'};
+    for (int c = 0; c < kConditionCount; ++c) {
+        EXPECT_EQ(std::wstring(255, digits[c]), record_.szNumber[c]) << c;
+        EXPECT_TRUE(record_.bActive[c]) << c;
+    }
+    EXPECT_EQ(4, record_.nNoReplyIndex); // 25 s
+}
+
 TEST_F(ServiceDialogsTest, QueryDialogStandsCentredAndRecentresOnSettingChange) {
     QexStub_SetSilent(TRUE);
     auto ui = Query();
@@ -319,6 +339,57 @@ TEST_F(ServiceDialogsTest, FailedUpdateGivenUp) {
     EXPECT_TRUE(record_.bCancelled);
     EXPECT_FALSE(record_.bSucceeded);
     EXPECT_FALSE(GetValue(HKLM, kPhoneKey, L"callforwarding").present);
+}
+
+TEST_F(ServiceDialogsTest, RepeatedUpdateFailureAsksOnce) {
+    QexStub_SetFailNext(1);
+    QexStub_SetRepeat(2);
+    record_ = Edited();
+    auto ui = Update();
+    HWND box = WaitForRetryBox(ui->id());
+    ASSERT_NE(nullptr, box);
+    Sleep(200); // the repeats arrive while the box is up
+    EXPECT_EQ(1, CountWindows(ui->id(), IsRetryBox));
+    Press(box, IDRETRY);
+    ASSERT_TRUE(ui->wait());
+    EXPECT_TRUE(record_.bSucceeded);
+    EXPECT_FALSE(record_.bCancelled);
+    EXPECT_EQ(2u, Calls(QEX_CALL_SETCF).size()) << "the repeats asked for no second retry";
+    EXPECT_EQ(1u, GetValue(HKLM, kPhoneKey, L"callforwarding").dword());
+}
+
+// The box answers a failed update; a success report that comes meanwhile answers nothing the
+// dialog has asked for, and neither the record nor the stored status follow it.
+TEST_F(ServiceDialogsTest, ASuccessReportWhileTheFailureBoxIsUpIsNotTaken) {
+    const struct {
+        const char* name;
+        int button;
+        bool succeeded, cancelled;
+    } cases[] = {{"then cancelled", IDCANCEL, false, true}, {"then retried", IDRETRY, true, false}};
+    for (const auto& c : cases) {
+        QexStub_ClearLog();
+        WipeLibraryKeys();
+        QexStub_SetFailNext(1);
+        record_ = Edited();
+        auto ui = Update();
+        HWND box = WaitForRetryBox(ui->id());
+        ASSERT_NE(nullptr, box) << c.name;
+        HWND dialog = GetWindow(box, GW_OWNER);
+        ASSERT_NE(nullptr, dialog) << c.name;
+        PostMessageW(dialog, WM_VTSERVICE_RESULT, VTS_SETCF_DONE, 0);
+        Sleep(150);
+        EXPECT_TRUE(IsWindow(box)) << c.name;
+        EXPECT_TRUE(IsWindow(dialog)) << c.name;
+        EXPECT_EQ(1, CountWindows(ui->id(), IsRetryBox)) << c.name;
+        EXPECT_FALSE(record_.bSucceeded) << c.name;
+        EXPECT_FALSE(GetValue(HKLM, kPhoneKey, L"callforwarding").present) << c.name;
+        Press(box, c.button);
+        ASSERT_TRUE(ui->wait()) << c.name;
+        EXPECT_EQ(c.succeeded, record_.bSucceeded != FALSE) << c.name;
+        EXPECT_EQ(c.cancelled, record_.bCancelled != FALSE) << c.name;
+        EXPECT_EQ(c.succeeded, GetValue(HKLM, kPhoneKey, L"callforwarding").present) << c.name;
+        ASSERT_TRUE(QexStub_WaitIdle(2000));
+    }
 }
 
 TEST_F(ServiceDialogsTest, CancellingTheUpdateSendsNoCancelAndALateReportChangesNothing) {

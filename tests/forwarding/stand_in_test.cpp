@@ -75,6 +75,25 @@ TEST_F(StandInTest, QueryReadsBackWhatAnUpdateSet) {
     EXPECT_EQ(25u, query.dwNoReplyTime);
 }
 
+TEST_F(StandInTest, RawStateSendsNumbersWithoutTerminator) {
+    QexStubState net = {};
+    for (int c = 0; c < QEX_CONDITIONS; ++c)
+        wmemset(net.szNumber[c], static_cast<wchar_t>(L'1' + c), 256);
+    QexStub_SetState(&net);
+    VTServiceRequest query = Request();
+    query.busy.bSelect = TRUE;
+    QEX3GVT_GetCF(&query);
+    EXPECT_EQ(std::vector<WPARAM>{VTS_GETCF_DONE}, Reports(300));
+    EXPECT_EQ(std::wstring(255, L'2'), query.busy.szNumber) << "terminated";
+
+    QexStub_SetStateRaw(&net);
+    query = Request();
+    query.busy.bSelect = TRUE;
+    QEX3GVT_GetCF(&query);
+    EXPECT_EQ(std::vector<WPARAM>{VTS_GETCF_DONE}, Reports(300));
+    EXPECT_EQ(std::wstring(256, L'2'), std::wstring(query.busy.szNumber, 256));
+}
+
 TEST_F(StandInTest, ScriptedMisbehaviour) {
     const struct {
         const char* name;

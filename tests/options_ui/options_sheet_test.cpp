@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -881,6 +883,82 @@ TEST_F(AboutPage, LargeButtonModePlacesRowsAndLogoAtFixedPixels) {
     else
         EXPECT_EQ(0, info.nMax) << "tall and square screens do not scroll";
     EXPECT_EQ(1, Press(PSBTN_CANCEL));
+}
+
+// Every font the library makes, from its creation to its deletion.
+std::mutex g_fontLock;
+std::set<HGDIOBJ> g_liveFonts;
+int g_fontsMade = 0;
+decltype(&CreateFontIndirectW) g_realCreateFont;
+decltype(&DeleteObject) g_realDeleteObject;
+
+HFONT WINAPI CountingCreateFont(const LOGFONTW* font) {
+    const HFONT made = g_realCreateFont(font);
+    std::lock_guard<std::mutex> guard(g_fontLock);
+    if (made != nullptr) {
+        g_liveFonts.insert(made);
+        ++g_fontsMade;
+    }
+    return made;
+}
+
+BOOL WINAPI CountingDeleteObject(HGDIOBJ object) {
+    {
+        std::lock_guard<std::mutex> guard(g_fontLock);
+        g_liveFonts.erase(object);
+    }
+    return g_realDeleteObject(object);
+}
+
+void SetLargeButtonMode(bool on) {
+    SetDword(HKEY_LOCAL_MACHINE, kLargeButtonKey, L"DialerMode", on ? 5 : 0);
+    SetDword(HKEY_LOCAL_MACHINE, kLargeButtonKey, L"LargeMode", 12);
+}
+
+// The mode is read afresh when a page is destroyed; a change while the sheet is open must not
+// keep the fonts of the mode it was opened in.
+TEST_F(AboutPage, EveryPageFontIsDeletedWhateverTheModeAtClosing) {
+    testing_support::ImportPatch create(Library(), "gdi32.dll", "CreateFontIndirectW",
+                                        reinterpret_cast<void*>(&CountingCreateFont));
+    testing_support::ImportPatch remove(Library(), "gdi32.dll", "DeleteObject",
+                                        reinterpret_cast<void*>(&CountingDeleteObject));
+    ASSERT_TRUE(create.active());
+    ASSERT_TRUE(remove.active());
+    g_realCreateFont = create.original<decltype(&CreateFontIndirectW)>();
+    g_realDeleteObject = remove.original<decltype(&DeleteObject)>();
+    const struct {
+        const char* name;
+        bool largeAtOpen, largeAtClose;
+        int button;
+    } cases[] = {{"large, then normal", true, false, PSBTN_CANCEL},
+                 {"normal, then large", false, true, PSBTN_OK},
+                 {"large throughout", true, true, PSBTN_OK},
+                 {"normal throughout", false, false, PSBTN_CANCEL}};
+    for (const auto& c : cases) {
+        SetDword(HKEY_LOCAL_MACHINE, kPhoneKey, L"SupportCF", 1);
+        SetLargeButtonMode(c.largeAtOpen);
+        {
+            std::lock_guard<std::mutex> guard(g_fontLock);
+            g_liveFonts.clear();
+            g_fontsMade = 0;
+        }
+        Open();
+        // Options, services and About page, each made and laid out again.
+        for (int page = 0; page < 3; ++page) {
+            ShowPage(page);
+            Resize();
+        }
+        ASSERT_NE(nullptr, Item(7209)) << c.name << ": the About page is the last";
+        SetLargeButtonMode(c.largeAtClose);
+        EXPECT_EQ(1, Press(c.button)) << c.name;
+        CloseHandle(thread_);
+        thread_ = nullptr;
+        sheet_ = nullptr;
+        std::lock_guard<std::mutex> guard(g_fontLock);
+        EXPECT_GT(g_fontsMade, 0) << c.name;
+        EXPECT_TRUE(g_liveFonts.empty())
+            << c.name << ": " << g_liveFonts.size() << " of " << g_fontsMade << " fonts left";
+    }
 }
 
 TEST_F(AboutPage, MenuCommand2200CancelsFromTheAboutPage) {

@@ -1,9 +1,13 @@
 // LED, battery and idle-timer exports against the kernel stand-in's emulated devices.
 #include "coredll.h"
 #include "import_patch.h"
+#include "process_figures.h"
 #include "registry_fixture.h"
 #include "ringmos.h"
 
+#include <mutex>
+#include <set>
+#include <string>
 #include <vector>
 
 using namespace testing_support;
@@ -20,22 +24,46 @@ std::vector<CoreStubLedEntry> LedLog() {
     return log;
 }
 
-// Counts the blink threads the library starts and ends.
+// Counts the blink threads the library starts and ends, and keeps the thread and event
+// handles it holds (all on the caller's thread: TurnOnLED makes them, TurnOffLED closes them).
 LONG g_threadsCreated;
 LONG g_threadsTerminated;
+std::mutex g_heldLock;
+std::set<HANDLE> g_heldHandles;
 decltype(&CreateThread) g_realCreateThread;
 decltype(&TerminateThread) g_realTerminateThread;
+decltype(&CreateEventW) g_realCreateEvent;
+decltype(&CloseHandle) g_realCloseHandle;
 
 HANDLE WINAPI CountingCreateThread(LPSECURITY_ATTRIBUTES sa, SIZE_T stack,
                                    LPTHREAD_START_ROUTINE start, LPVOID arg, DWORD flags,
                                    LPDWORD id) {
     InterlockedIncrement(&g_threadsCreated);
-    return g_realCreateThread(sa, stack, start, arg, flags, id);
+    const HANDLE thread = g_realCreateThread(sa, stack, start, arg, flags, id);
+    std::lock_guard<std::mutex> guard(g_heldLock);
+    g_heldHandles.insert(thread);
+    return thread;
 }
 
 BOOL WINAPI CountingTerminateThread(HANDLE thread, DWORD code) {
     InterlockedIncrement(&g_threadsTerminated);
     return g_realTerminateThread(thread, code);
+}
+
+HANDLE WINAPI CountingCreateEvent(LPSECURITY_ATTRIBUTES sa, BOOL manual, BOOL initial,
+                                  LPCWSTR name) {
+    const HANDLE event = g_realCreateEvent(sa, manual, initial, name);
+    std::lock_guard<std::mutex> guard(g_heldLock);
+    g_heldHandles.insert(event);
+    return event;
+}
+
+BOOL WINAPI CountingCloseHandle(HANDLE h) {
+    {
+        std::lock_guard<std::mutex> guard(g_heldLock);
+        g_heldHandles.erase(h);
+    }
+    return g_realCloseHandle(h);
 }
 
 class LedTest : public ::testing::Test {
@@ -44,20 +72,35 @@ class LedTest : public ::testing::Test {
         : create_(GetModuleHandleW(L"ringmos.dll"), "KERNEL32.dll", "CreateThread",
                   reinterpret_cast<void*>(&CountingCreateThread)),
           terminate_(GetModuleHandleW(L"ringmos.dll"), "KERNEL32.dll", "TerminateThread",
-                     reinterpret_cast<void*>(&CountingTerminateThread)) {
+                     reinterpret_cast<void*>(&CountingTerminateThread)),
+          event_(GetModuleHandleW(L"ringmos.dll"), "KERNEL32.dll", "CreateEventW",
+                 reinterpret_cast<void*>(&CountingCreateEvent)),
+          close_(GetModuleHandleW(L"ringmos.dll"), "coredll.dll", "CloseHandle",
+                 reinterpret_cast<void*>(&CountingCloseHandle)) {
         g_realCreateThread = create_.original<decltype(&CreateThread)>();
         g_realTerminateThread = terminate_.original<decltype(&TerminateThread)>();
+        g_realCreateEvent = event_.original<decltype(&CreateEventW)>();
+        g_realCloseHandle = close_.original<decltype(&CloseHandle)>();
     }
     void SetUp() override {
         ASSERT_TRUE(create_.active());
         ASSERT_TRUE(terminate_.active());
+        ASSERT_TRUE(event_.active());
+        ASSERT_TRUE(close_.active());
         g_threadsCreated = g_threadsTerminated = 0;
+        g_heldHandles.clear();
         CoreStub_SetLedPresent(TRUE);
+        CoreStub_SetLedDelay(0);
         CoreStub_LedClearLog();
     }
-    void TearDown() override { TurnOffLED(); }
+    void TearDown() override {
+        TurnOffLED();
+        CoreStub_SetLedDelay(0);
+    }
     ImportPatch create_;
     ImportPatch terminate_;
+    ImportPatch event_;
+    ImportPatch close_;
 };
 
 TEST_F(LedTest, BlinksInThreeHundredMillisecondSteps) {
@@ -82,7 +125,8 @@ TEST_F(LedTest, BlinksInThreeHundredMillisecondSteps) {
             EXPECT_NEAR(300.0, gap, 120.0) << i;
     }
     EXPECT_EQ(0, CoreStub_LedOpenHandles());
-    EXPECT_EQ(1, g_threadsTerminated);
+    EXPECT_EQ(0, g_threadsTerminated); // the thread ended by itself
+    EXPECT_TRUE(g_heldHandles.empty());
 }
 
 TEST_F(LedTest, TurningOnTwiceEndsTheFirstBlink) {
@@ -91,7 +135,7 @@ TEST_F(LedTest, TurningOnTwiceEndsTheFirstBlink) {
     TurnOnLED();
     Sleep(100);
     EXPECT_EQ(2, g_threadsCreated);
-    EXPECT_EQ(1, g_threadsTerminated);
+    EXPECT_EQ(0, g_threadsTerminated);
     EXPECT_EQ(1, CoreStub_LedOpenHandles());
     const std::vector<CoreStubLedEntry> log = LedLog();
     // First blink: lit, then the off of TurnOffLED; then the new blink lights again.
@@ -101,6 +145,7 @@ TEST_F(LedTest, TurningOnTwiceEndsTheFirstBlink) {
     EXPECT_EQ(kFirst, log[2].words[0]);
     TurnOffLED();
     EXPECT_EQ(0, CoreStub_LedOpenHandles());
+    EXPECT_TRUE(g_heldHandles.empty());
 }
 
 TEST_F(LedTest, TurningOffWhileOffDoesNothing) {
@@ -115,7 +160,126 @@ TEST_F(LedTest, MissingDriverKeepsCyclingHarmlessly) {
     Sleep(100);
     TurnOffLED();
     EXPECT_TRUE(LedLog().empty());
+    EXPECT_EQ(0, g_threadsTerminated);
+    EXPECT_EQ(0, CoreStub_LedOpenHandles());
+}
+
+// Waits until the driver has logged at least n commands.
+bool WaitForCommands(UINT n) {
+    for (int i = 0; i < 2000; ++i) {
+        if (CoreStub_LedLog(nullptr, 0) >= n)
+            return true;
+        Sleep(1);
+    }
+    return false;
+}
+
+// The thread's commands are a prefix of its cycle ending in a lit state, and TurnOffLED's off
+// command comes last; a blink stopped before it opened the driver leaves no command at all.
+::testing::AssertionResult EndsSwitchedOff(const std::vector<CoreStubLedEntry>& log) {
+    if (log.empty())
+        return ::testing::AssertionSuccess();
+    const DWORD cycle[] = {kFirst, kOff, kSecond, kOff};
+    std::string seen;
+    for (const CoreStubLedEntry& e : log)
+        seen += std::to_string(e.words[0] & 0xF) + " ";
+    if (log.size() % 2 != 0 || log.back().words[0] != kOff)
+        return ::testing::AssertionFailure() << "commands " << seen;
+    for (size_t i = 0; i + 1 < log.size(); ++i) {
+        if (log[i].words[0] != cycle[i % 4])
+            return ::testing::AssertionFailure() << "commands " << seen;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// TurnOffLED lands at every point of the cycle: before the thread runs, while it opens the
+// driver, inside each driver call (made slow so that the stop lands there) and in both pauses.
+// Each stop must return promptly, end the thread without force and leave nothing behind.
+TEST_F(LedTest, TurningOffAtEveryMomentOfABlinkEndsItCleanly) {
+    const struct Moment {
+        const char* name;
+        DWORD driverDelayMs; // each command's time inside the driver
+        UINT afterCommands;  // stop once the driver has logged this many
+        DWORD sleepMs;       // then this long, plus a spread over the rounds
+        DWORD spreadMs;
+        int rounds;
+    } moments[] = {
+        {"before the thread runs", 0, 0, 0, 0, 100},
+        {"while the thread starts", 0, 0, 0, 30, 100},
+        {"inside the first command", 10, 1, 0, 0, 60},
+        {"in the first pause", 0, 1, 20, 270, 20},
+        {"inside the off after the first pause", 10, 2, 0, 0, 8},
+        {"inside the second lit command", 10, 3, 0, 0, 8},
+        {"in the second pause", 0, 3, 20, 270, 6},
+        {"inside the cycle's last off", 10, 4, 0, 0, 5},
+        {"inside the next cycle's first command", 10, 5, 0, 0, 5},
+    };
+    Watchdog watchdog;
+    // The first blink pays for what the process sets up once.
+    TurnOnLED();
+    Sleep(20);
+    TurnOffLED();
+    const int threadsBefore = LiveThreadCount();
+    const SIZE_T bytesBefore = CommittedPrivateBytes();
+    g_threadsCreated = g_threadsTerminated = 0;
+
+    int blinks = 0;
+    for (const Moment& m : moments) {
+        CoreStub_SetLedDelay(m.driverDelayMs);
+        for (int round = 0; round < m.rounds; ++round) {
+            CoreStub_LedClearLog();
+            TurnOnLED();
+            ++blinks;
+            if (m.afterCommands > 0) {
+                ASSERT_TRUE(WaitForCommands(m.afterCommands)) << m.name;
+            }
+            const DWORD sleep = m.sleepMs + (m.spreadMs != 0 ? (round * 37) % (m.spreadMs + 1) : 0);
+            if (sleep > 0)
+                Sleep(sleep);
+            watchdog.arm(5000, m.name);
+            const DWORD start = GetTickCount();
+            TurnOffLED();
+            const DWORD took = GetTickCount() - start;
+            watchdog.disarm();
+            EXPECT_LT(took, 200u) << m.name << " round " << round;
+            EXPECT_TRUE(EndsSwitchedOff(LedLog())) << m.name << " round " << round;
+            ASSERT_EQ(0, CoreStub_LedOpenHandles()) << m.name << " round " << round;
+            ASSERT_TRUE(g_heldHandles.empty()) << m.name << " round " << round;
+        }
+    }
+    CoreStub_SetLedDelay(0);
+    EXPECT_EQ(blinks, g_threadsCreated);
+    EXPECT_EQ(0, g_threadsTerminated);
+    EXPECT_EQ(threadsBefore, LiveThreadCount());
+    // A thread ended by force leaves its stack of more than a megabyte behind.
+    const SIZE_T bytesAfter = CommittedPrivateBytes();
+    EXPECT_LT(bytesAfter, bytesBefore + 1024 * 1024)
+        << blinks << " blinks: " << bytesBefore << " committed private bytes before, " << bytesAfter
+        << " after";
+}
+
+// A driver call that does not come back is the one case left for a forced end: TurnOffLED
+// gives up waiting, ends the thread and still switches the LED off after it.
+TEST_F(LedTest, ThreadStuckInItsDriverIsEndedAfterABoundedWait) {
+    Watchdog watchdog;
+    CoreStub_SetLedDelay(4000);
+    TurnOnLED();
+    ASSERT_TRUE(WaitForCommands(1));
+    CoreStub_SetLedDelay(0); // the thread stays in its call; the off command is not held up
+    watchdog.arm(3500, "TurnOffLED with a stuck driver");
+    const DWORD start = GetTickCount();
+    TurnOffLED();
+    const DWORD took = GetTickCount() - start;
+    watchdog.disarm();
+    EXPECT_GE(took, 900u);
+    EXPECT_LT(took, 2500u);
     EXPECT_EQ(1, g_threadsTerminated);
+    const std::vector<CoreStubLedEntry> log = LedLog();
+    ASSERT_EQ(2u, log.size());
+    EXPECT_EQ(kFirst, log[0].words[0]);
+    EXPECT_EQ(kOff, log[1].words[0]);
+    EXPECT_EQ(0, CoreStub_LedOpenHandles());
+    EXPECT_TRUE(g_heldHandles.empty());
 }
 
 TEST(BatteryTest, HandsOutTheMainBatteryOnly) {

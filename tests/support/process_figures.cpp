@@ -1,0 +1,74 @@
+#include "process_figures.h"
+
+#include <tlhelp32.h>
+
+#include <cstdio>
+
+namespace testing_support {
+
+SIZE_T CommittedPrivateBytes() {
+    SIZE_T total = 0;
+    MEMORY_BASIC_INFORMATION info;
+    const BYTE* at = nullptr;
+    while (VirtualQuery(at, &info, sizeof info) == sizeof info) {
+        if (info.State == MEM_COMMIT && info.Type == MEM_PRIVATE)
+            total += info.RegionSize;
+        const BYTE* next = static_cast<const BYTE*>(info.BaseAddress) + info.RegionSize;
+        if (next <= at)
+            break;
+        at = next;
+    }
+    return total;
+}
+
+int LiveThreadCount() {
+    const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return -1;
+    const DWORD self = GetCurrentProcessId();
+    int count = 0;
+    THREADENTRY32 entry = {};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
+        if (entry.th32OwnerProcessID == self)
+            ++count;
+    }
+    CloseHandle(snapshot);
+    return count;
+}
+
+Watchdog::Watchdog() {
+    stop_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    thread_ = CreateThread(nullptr, 0, Watch, this, 0, nullptr);
+}
+
+Watchdog::~Watchdog() {
+    SetEvent(stop_);
+    WaitForSingleObject(thread_, INFINITE);
+    CloseHandle(thread_);
+    CloseHandle(stop_);
+}
+
+void Watchdog::arm(DWORD milliseconds, const char* what) {
+    what_ = what;
+    deadline_ = GetTickCount() + milliseconds;
+    InterlockedExchange(&armed_, 1);
+}
+
+void Watchdog::disarm() {
+    InterlockedExchange(&armed_, 0);
+}
+
+DWORD WINAPI Watchdog::Watch(LPVOID param) {
+    auto* self = static_cast<Watchdog*>(param);
+    while (WaitForSingleObject(self->stop_, 20) == WAIT_TIMEOUT) {
+        if (self->armed_ != 0 && static_cast<LONG>(GetTickCount() - self->deadline_) > 0) {
+            std::fprintf(stderr, "watchdog: %s did not return in time\n", self->what_);
+            std::fflush(stderr);
+            TerminateProcess(GetCurrentProcess(), 3);
+        }
+    }
+    return 0;
+}
+
+} // namespace testing_support
