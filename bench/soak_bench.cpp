@@ -13,6 +13,7 @@
 #include "forwarding/record.h"
 #include "import_patch.h"
 #include "live_objects.h"
+#include "process_figures.h"
 #include "qex3gvt.h"
 #include "registry_fixture.h"
 #include "ringmos.h"
@@ -45,24 +46,6 @@ HMODULE Library() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// A watchdog: a hang ends the run with its scenario's name rather than holding ctest.
-
-const char* volatile g_running = "start";
-volatile DWORD g_deadline = 0;
-
-DWORD WINAPI Watch(void*) {
-    for (;;) {
-        Sleep(250);
-        const DWORD deadline = g_deadline;
-        if (deadline != 0 && static_cast<LONG>(GetTickCount() - deadline) > 0) {
-            std::printf("\nFAILED: %s hangs\n", g_running);
-            std::fflush(stdout);
-            // Not ExitProcess: the hung thread may hold a lock that the exit path needs.
-            TerminateProcess(GetCurrentProcess(), 3);
-        }
-    }
-}
-
 // ---------------------------------------------------------------------------------------------
 // Driving
 
@@ -402,10 +385,11 @@ void ClearStandInLogs() {
     CoreStub_LedClearLog();
 }
 
-bool RunScenario(LiveObjects& counter, const Scenario& s, bool shortForm) {
+bool RunScenario(LiveObjects& counter, testing_support::Watchdog& watchdog, const Scenario& s,
+                 bool shortForm) {
     const int cycles = shortForm ? s.shortCycles : s.cycles;
-    g_running = s.name;
-    g_deadline = GetTickCount() + (shortForm ? 120000 : 900000);
+    // A hang ends the run with the scenario's name rather than holding ctest.
+    watchdog.arm(shortForm ? 120000 : 900000, s.name);
     g_lastCycle = s.warmUp + cycles - 1;
     s.prepare();
     counter.reset();
@@ -415,7 +399,7 @@ bool RunScenario(LiveObjects& counter, const Scenario& s, bool shortForm) {
     ClearStandInLogs();
     const Census warm = counter.census();
     const StandIns warmStandIns = StandInsNow();
-    const SIZE_T warmBytes = testing_support::PrivateBytes();
+    const SIZE_T warmBytes = testing_support::CommittedPrivateBytes();
     const SIZE_T warmHeap = testing_support::HeapBytesInUse();
     for (int i = 0; i < cycles; ++i) {
         driven = s.cycle(s.warmUp + i) && driven;
@@ -423,9 +407,9 @@ bool RunScenario(LiveObjects& counter, const Scenario& s, bool shortForm) {
     }
     const Census after = counter.census();
     const StandIns afterStandIns = StandInsNow();
-    const SIZE_T afterBytes = testing_support::PrivateBytes();
+    const SIZE_T afterBytes = testing_support::CommittedPrivateBytes();
     const SIZE_T afterHeap = testing_support::HeapBytesInUse();
-    g_deadline = 0;
+    watchdog.disarm();
 
     PrintRow(s.name, "warm-up", warm, warmStandIns, warmBytes);
     char label[32];
@@ -461,7 +445,7 @@ int main(int argc, char** argv) {
         std::printf("soak_bench: ringmos.dll is not loaded\n");
         return 2;
     }
-    CreateThread(nullptr, 0, Watch, nullptr, 0, nullptr);
+    testing_support::Watchdog watchdog;
     // The handset's \Windows is C:\windows here; both logos exist, so both are made.
     SetCurrentDirectoryW(L"C:\\");
     WriteLogo(kLogo, 60, 20);
@@ -478,7 +462,7 @@ int main(int argc, char** argv) {
     bool ok = true;
     for (const Scenario& s : kScenarios) {
         if (only == nullptr || std::strchr(only, s.name[1]) != nullptr)
-            ok = RunScenario(counter, s, shortForm) && ok;
+            ok = RunScenario(counter, watchdog, s, shortForm) && ok;
     }
     testing_support::WipeLibraryKeys();
     DeleteFileW(kLogo);

@@ -519,35 +519,4 @@ WindowWatch::~WindowWatch() {
     }
 }
 
-SIZE_T PrivateBytes() {
-    SIZE_T total = 0;
-    MEMORY_BASIC_INFORMATION info = {};
-    for (auto* at = static_cast<BYTE*>(nullptr);
-         VirtualQuery(at, &info, sizeof info) == sizeof info;
-         at = static_cast<BYTE*>(info.BaseAddress) + info.RegionSize) {
-        if (info.State == MEM_COMMIT && info.Type == MEM_PRIVATE)
-            total += info.RegionSize;
-        if (static_cast<BYTE*>(info.BaseAddress) + info.RegionSize <= at)
-            break;
-    }
-    return total;
-}
-
-SIZE_T HeapBytesInUse() {
-    HANDLE heaps[64];
-    const DWORD count = GetProcessHeaps(64, heaps);
-    SIZE_T total = 0;
-    for (DWORD i = 0; i < count && i < 64; ++i) {
-        if (!HeapLock(heaps[i]))
-            continue;
-        PROCESS_HEAP_ENTRY entry = {};
-        while (HeapWalk(heaps[i], &entry)) {
-            if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY)
-                total += entry.cbData;
-        }
-        HeapUnlock(heaps[i]);
-    }
-    return total;
-}
-
 } // namespace testing_support

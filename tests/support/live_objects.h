@@ -86,11 +86,4 @@ class WindowWatch {
     HHOOK hook_;
 };
 
-// Committed private memory of the process: what GetProcessMemoryInfo's private bytes mean, which
-// Wine reports as 0.
-SIZE_T PrivateBytes();
-// Bytes of the blocks in use in every heap of the process: finer than private bytes, which a
-// heap takes in large steps.
-SIZE_T HeapBytesInUse();
-
 } // namespace testing_support

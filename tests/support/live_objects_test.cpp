@@ -119,15 +119,4 @@ TEST_F(LiveObjectsTest, WindowsAreCountedAliveWhenTheirThreadLetsGoOfThem) {
     }
 }
 
-TEST(PrivateBytes, GrowWithCommittedPrivateMemory) {
-    const SIZE_T before = testing_support::PrivateBytes();
-    EXPECT_GT(before, 0u);
-    constexpr SIZE_T kSize = 4 << 20;
-    void* block = VirtualAlloc(nullptr, kSize, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
-    ASSERT_NE(nullptr, block);
-    EXPECT_GE(testing_support::PrivateBytes(), before + kSize);
-    VirtualFree(block, 0, MEM_RELEASE);
-    EXPECT_LT(testing_support::PrivateBytes(), before + kSize);
-}
-
 } // namespace
