@@ -9,6 +9,7 @@
 // Exits non-zero when any object is left behind after the cycles, when a scenario cannot be
 // driven, or when one hangs. Private bytes are printed, never judged: they are noisy.
 #include "aygshell.h"
+#include "bitmap_file.h"
 #include "coredll.h"
 #include "forwarding/record.h"
 #include "import_patch.h"
@@ -60,29 +61,6 @@ bool Fail(const char* what, int cycle) {
 void SetLargeButtonMode(bool on) {
     testing_support::SetDword(HKLM, kLargeButtonKey, L"DialerMode", 5);
     testing_support::SetDword(HKLM, kLargeButtonKey, L"LargeMode", on ? 12 : 11);
-}
-
-// A 24-bit bitmap file, so that the About page makes its logo.
-void WriteLogo(const wchar_t* path, int width, int height) {
-    const int row = (width * 3 + 3) & ~3;
-    BITMAPFILEHEADER file = {};
-    BITMAPINFOHEADER info = {};
-    info.biSize = sizeof info;
-    info.biWidth = width;
-    info.biHeight = height;
-    info.biPlanes = 1;
-    info.biBitCount = 24;
-    info.biSizeImage = static_cast<DWORD>(row * height);
-    file.bfType = 0x4D42;
-    file.bfOffBits = sizeof file + sizeof info;
-    file.bfSize = file.bfOffBits + info.biSizeImage;
-    std::string pixels(info.biSizeImage, '\x80');
-    const HANDLE h = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    DWORD written = 0;
-    WriteFile(h, &file, sizeof file, &written, nullptr);
-    WriteFile(h, &info, sizeof info, &written, nullptr);
-    WriteFile(h, pixels.data(), info.biSizeImage, &written, nullptr);
-    CloseHandle(h);
 }
 
 // The options sheet as the phone application opens it, on a thread whose windows are watched.
@@ -448,8 +426,11 @@ int main(int argc, char** argv) {
     testing_support::Watchdog watchdog;
     // The handset's \Windows is C:\windows here; both logos exist, so both are made.
     SetCurrentDirectoryW(L"C:\\");
-    WriteLogo(kLogo, 60, 20);
-    WriteLogo(kLargeLogo, 109, 41);
+    if (!testing_support::WriteBitmapFile(kLogo, 60, 20) ||
+        !testing_support::WriteBitmapFile(kLargeLogo, 109, 41)) {
+        std::printf("soak_bench: cannot write the logo files\n");
+        return 2;
+    }
 
     LiveObjects counter(Library());
     std::printf("Soak: objects ringmos.dll made and still holds, by kind, after a warm-up and "
