@@ -47,7 +47,6 @@ HMODULE Library() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// ---------------------------------------------------------------------------------------------
 // Driving
 
 bool g_failed = false;
@@ -122,36 +121,34 @@ bool OptionsSheetCycle(int cycle, bool flipLargeMode, bool largeNow) {
 }
 
 // Query answered, one number changed, update answered, forwarding page closed.
+bool ForwardThroughServicesPage(HWND sheet, DWORD thread, int cycle) {
+    SendMessageW(sheet, PSM_SETCURSEL, 1, 0);
+    const HWND list = fwtest::Control(sheet, IDC_SERVICES_LIST);
+    if (list == nullptr)
+        return Fail("no services page", cycle);
+    SendMessageW(list, LB_SETCURSEL, 0, 0);
+    fwtest::Press(GetParent(list), IDC_SERVICES_OPEN);
+    const HWND forwarding = fwtest::WaitForWindowWith(thread, IDC_NOREPLY_LIST);
+    if (forwarding == nullptr)
+        return Fail("the query was not answered with the forwarding page", cycle);
+    const std::wstring number = L"555" + std::to_wstring(cycle);
+    fwtest::Type(forwarding, IDC_CONDITION_NUMBER + cycle % 4, number.c_str());
+    fwtest::Done(forwarding);
+    if (!fwtest::WaitGone(forwarding))
+        return Fail("the update was not answered", cycle);
+    return true;
+}
+
 bool ForwardingCycle(int cycle) {
     fwtest::UiThread ui(RunSheet);
     const HWND sheet = fwtest::WaitForWindowWith(ui.id(), kSheetTabControlId);
     if (sheet == nullptr)
         return Fail("the options sheet did not open", cycle);
-    SendMessageW(sheet, PSM_SETCURSEL, 1, 0);
-    const HWND list = fwtest::Control(sheet, IDC_SERVICES_LIST);
-    bool ok = list != nullptr;
-    if (!ok)
-        Fail("no services page", cycle);
-    if (ok) {
-        SendMessageW(list, LB_SETCURSEL, 0, 0);
-        fwtest::Press(GetParent(list), IDC_SERVICES_OPEN);
-        const HWND forwarding = fwtest::WaitForWindowWith(ui.id(), IDC_NOREPLY_LIST);
-        ok = forwarding != nullptr;
-        if (!ok) {
-            Fail("the query was not answered with the forwarding page", cycle);
-        } else {
-            const std::wstring number = L"555" + std::to_wstring(cycle);
-            fwtest::Type(forwarding, IDC_CONDITION_NUMBER + cycle % 4, number.c_str());
-            fwtest::Done(forwarding);
-            ok = fwtest::WaitGone(forwarding);
-            if (!ok)
-                Fail("the update was not answered", cycle);
-        }
-    }
+    const bool forwarded = ForwardThroughServicesPage(sheet, ui.id(), cycle);
     PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
     if (!ui.wait())
         return Fail("the options sheet did not close", cycle);
-    return ok;
+    return forwarded;
 }
 
 // A small deterministic generator: the same random points on every run.
