@@ -64,7 +64,8 @@ class LiveObjects {
     // The names of counted functions that the module imports (and so are counted).
     std::vector<const char*> counted() const;
     Census census() const;
-    // Forgets every live object and count: what was made before is no longer followed.
+    // Forgets the live objects and the counts: what was made before is no longer followed.
+    // Running threads and windows, counted by their state, stay followed.
     void reset();
 
   private:
