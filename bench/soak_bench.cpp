@@ -331,10 +331,15 @@ StandIns StandInsNow() {
     return {AygStub_LiveBitmaps(), CoreStub_LedOpenHandles()};
 }
 
+// Column labels, in ObjectKind order.
+constexpr const char* kColumns[kObjectKinds] = {"font", "pen",  "brush", "bmp", "icon",
+                                                "gdi",  "DC",   "paint", "key", "file",
+                                                "thrH", "thrR", "handl", "wnd"};
+
 void PrintHeader() {
     std::printf("%-24s %-12s", "scenario", "after");
-    for (int k = 0; k < kObjectKinds; ++k)
-        std::printf(" %5.5s", testing_support::KindName(static_cast<ObjectKind>(k)));
+    for (const char* column : kColumns)
+        std::printf(" %5s", column);
     std::printf(" | %5s %5s | %5s | %10s\n", "logo", "LED", "stray", "private KiB");
 }
 
@@ -445,8 +450,11 @@ int main(int argc, char** argv) {
     testing_support::WipeLibraryKeys();
     DeleteFileW(kLogo);
     DeleteFileW(kLargeLogo);
-    std::printf("logo: bitmaps of the shell stand-in still alive; LED: driver handles open; stray: "
-                "releases of what was not counted as made\n");
+    std::printf(
+        "bmp bitmaps, gdi other GDI objects, key registry keys, thrH thread handles, thrR "
+        "threads still running,\nhandl other kernel handles, wnd windows; logo: bitmaps of "
+        "the shell stand-in still alive; LED: driver\nhandles open; stray: releases of what "
+        "was not counted as made\n");
     ok = ok && !g_failed;
     std::printf("\n%s\n",
                 ok ? "nothing left behind" : "FAILED: objects left behind or a cycle failed");

@@ -412,13 +412,6 @@ LRESULT CALLBACK WatchWindows(int code, WPARAM wParam, LPARAM lParam) {
 
 } // namespace
 
-const char* KindName(ObjectKind kind) {
-    static const char* const names[kObjectKinds] = {
-        "font",  "pen",          "brush", "bitmap",        "icon",           "other GDI", "DC",
-        "paint", "registry key", "file",  "thread handle", "running thread", "handle",    "window"};
-    return names[static_cast<int>(kind)];
-}
-
 int Census::totalLive() const {
     int n = 0;
     for (int v : live)

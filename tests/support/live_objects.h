@@ -37,8 +37,6 @@ enum class ObjectKind {
 };
 constexpr int kObjectKinds = static_cast<int>(ObjectKind::Window) + 1;
 
-const char* KindName(ObjectKind kind);
-
 struct Census {
     int live[kObjectKinds] = {};
     // Releases of a handle that is not in its kind's live set (made before counting began,
