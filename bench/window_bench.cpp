@@ -6,6 +6,7 @@
 //
 // Exits non-zero when a relayout's counts differ from what its page needs. Times are printed
 // with their aims and never decide the exit code.
+#include "bitmap_file.h"
 #include "import_patch.h"
 #include "qex3gvt.h"
 #include "registry_fixture.h"
@@ -75,30 +76,6 @@ const DLGTEMPLATE* Template(WORD id) {
 int ItemCount(WORD id) {
     const DLGTEMPLATE* t = Template(id);
     return t != nullptr ? t->cdit : -1;
-}
-
-void WriteBitmapFile(const wchar_t* path, int width, int height) {
-    const int row = (width * 3 + 3) & ~3;
-    BITMAPFILEHEADER file = {};
-    BITMAPINFOHEADER info = {};
-    info.biSize = sizeof info;
-    info.biWidth = width;
-    info.biHeight = height;
-    info.biPlanes = 1;
-    info.biBitCount = 24;
-    info.biSizeImage = static_cast<DWORD>(row * height);
-    file.bfType = 0x4D42;
-    file.bfOffBits = sizeof file + sizeof info;
-    file.bfSize = file.bfOffBits + info.biSizeImage;
-    std::vector<BYTE> pixels(info.biSizeImage, 0x80);
-    const HANDLE h = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
-        return;
-    DWORD written = 0;
-    WriteFile(h, &file, sizeof file, &written, nullptr);
-    WriteFile(h, &info, sizeof info, &written, nullptr);
-    WriteFile(h, pixels.data(), info.biSizeImage, &written, nullptr);
-    CloseHandle(h);
 }
 
 void PrepareRegistry(bool largeButtons) {
@@ -1022,8 +999,8 @@ int main(int argc, char** argv) {
     InitCommonControls();
     // The handset's \Windows is C:\windows here.
     SetCurrentDirectoryW(L"C:\\");
-    WriteBitmapFile(kLogo, 60, 20);
-    WriteBitmapFile(kLargeLogo, 109, 41);
+    testing_support::WriteBitmapFile(kLogo, 60, 20);
+    testing_support::WriteBitmapFile(kLargeLogo, 109, 41);
     const bool ok = RelayoutTable(!checkOnly);
     if (!checkOnly) {
         PaintTable();

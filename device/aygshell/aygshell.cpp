@@ -7,6 +7,7 @@
 #include <commctrl.h>
 
 #include <cwchar>
+#include <initializer_list>
 
 namespace {
 
@@ -30,6 +31,18 @@ stub::List<PickerAnswer> g_answers;
 UINT g_pickerCalls = 0;
 OPENFILENAMEEX g_lastRequest = {};
 wchar_t g_lastTitle[260] = {};
+stub::List<HBITMAP> g_loadedBitmaps; // every bitmap SHLoadDIBitmap handed out
+
+// What was recorded for windows that have gone is dropped when the next one is recorded, so
+// that a long run does not keep a record of every window it opened. Called under the lock.
+void ForgetGoneWindows() {
+    for (stub::List<WindowValue>* records : {&g_doneState, &g_initFlags}) {
+        for (UINT i = records->size(); i-- > 0;) {
+            if (!IsWindow((*records)[i].window))
+                records->erase(i);
+        }
+    }
+}
 
 // Under the lock.
 void SetWindowValue(stub::List<WindowValue>& values, HWND window, DWORD value) {
@@ -144,6 +157,7 @@ extern "C" BOOL WINAPI SHInitDialog(PSHINITDLGINFO info) {
     const DWORD flags = info->dwFlags;
     {
         stub::Guard guard(g_lock);
+        ForgetGoneWindows();
         SetWindowValue(g_initFlags, info->hDlg, flags);
         if (flags & SHIDIF_DONEBUTTON)
             SetWindowValue(g_doneState, info->hDlg, SHDB_SHOW);
@@ -185,6 +199,7 @@ extern "C" BOOL WINAPI SHDoneButton(HWND window, DWORD state) {
         return FALSE;
     {
         stub::Guard guard(g_lock);
+        ForgetGoneWindows();
         SetWindowValue(g_doneState, window, state);
     }
     ShowDoneItem(window, state == SHDB_SHOW);
@@ -254,8 +269,24 @@ extern "C" HRESULT WINAPI RegistryGetDWORD(HKEY root, LPCWSTR subkey, LPCWSTR na
 extern "C" HBITMAP WINAPI SHLoadDIBitmap(LPCWSTR fileName) {
     if (fileName == nullptr)
         return nullptr;
-    return static_cast<HBITMAP>(
+    const auto bitmap = static_cast<HBITMAP>(
         LoadImageW(nullptr, fileName, IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
+    if (bitmap != nullptr) {
+        stub::Guard guard(g_lock);
+        g_loadedBitmaps.push_back(bitmap);
+    }
+    return bitmap;
+}
+
+extern "C" UINT WINAPI AygStub_LiveBitmaps(void) {
+    stub::Guard guard(g_lock);
+    // The caller owns what it was given and deletes it with DeleteObject; a deleted handle no
+    // longer names a bitmap.
+    for (UINT i = g_loadedBitmaps.size(); i-- > 0;) {
+        if (GetObjectType(g_loadedBitmaps[i]) != OBJ_BITMAP)
+            g_loadedBitmaps.erase(i);
+    }
+    return g_loadedBitmaps.size();
 }
 
 extern "C" void WINAPI AygStub_QueuePickerAnswer(LPCWSTR path, BOOL chosen) {

@@ -112,4 +112,6 @@ DWORD WINAPI AygStub_DoneButtonState(HWND window);
 BOOL WINAPI AygStub_PressDone(HWND window);
 // The last SHInitDialog flags given for the window, 0 when none.
 DWORD WINAPI AygStub_InitDialogFlags(HWND window);
+// How many of the bitmaps SHLoadDIBitmap handed out are still alive (not yet deleted).
+UINT WINAPI AygStub_LiveBitmaps(void);
 }

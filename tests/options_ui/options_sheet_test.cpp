@@ -3,6 +3,7 @@
 #include "ringmos.h"
 
 #include "aygshell.h"
+#include "bitmap_file.h"
 #include "coredll.h"
 #include "import_patch.h"
 #include "options_ui/dlgtemplate.h"
@@ -64,26 +65,7 @@ std::wstring TextOf(HWND window) {
 
 // A 24-bit bitmap file of the given size.
 void WriteBitmapFile(const wchar_t* path, int width, int height) {
-    const int row = (width * 3 + 3) & ~3;
-    BITMAPFILEHEADER file = {};
-    BITMAPINFOHEADER info = {};
-    info.biSize = sizeof info;
-    info.biWidth = width;
-    info.biHeight = height;
-    info.biPlanes = 1;
-    info.biBitCount = 24;
-    info.biSizeImage = static_cast<DWORD>(row * height);
-    file.bfType = 0x4D42;
-    file.bfOffBits = sizeof file + sizeof info;
-    file.bfSize = file.bfOffBits + info.biSizeImage;
-    std::vector<BYTE> pixels(info.biSizeImage, 0x80);
-    const HANDLE h = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    ASSERT_NE(INVALID_HANDLE_VALUE, h);
-    DWORD written = 0;
-    WriteFile(h, &file, sizeof file, &written, nullptr);
-    WriteFile(h, &info, sizeof info, &written, nullptr);
-    WriteFile(h, pixels.data(), info.biSizeImage, &written, nullptr);
-    CloseHandle(h);
+    ASSERT_TRUE(testing_support::WriteBitmapFile(path, width, height)) << path;
 }
 
 // A control's rectangle as a template item gives it, in the page's pixels: on the scaled

@@ -1,6 +1,7 @@
 // The shell stand-in as the pages meet it: dialog sizing, the menu bar, the Done button and the
 // scripted picker.
 #include "aygshell.h"
+#include "process_figures.h"
 
 #include <gtest/gtest.h>
 
@@ -124,6 +125,35 @@ TEST(SHDoneButton, RecordsTheStateAndPressingItConfirms) {
     EXPECT_FALSE(AygStub_PressDone(window));
     DestroyWindow(window);
     EXPECT_FALSE(SHDoneButton(nullptr, SHDB_SHOW));
+}
+
+// A phone application opens sheets all day: what the stand-in records of each window must go
+// with the window, or its memory grows with every sheet.
+TEST(SHDoneButton, KeepsNothingOfWindowsThatHaveGone) {
+    auto openAndClose = [](int windows) {
+        for (int i = 0; i < windows; ++i) {
+            const HWND window = Popup(10, 10);
+            SHINITDLGINFO info = {SHIDIM_FLAGS, window, SHIDIF_DONEBUTTON};
+            SHInitDialog(&info);
+            SHDoneButton(window, SHDB_SHOW);
+            DestroyWindow(window);
+        }
+    };
+    openAndClose(50);
+    const SIZE_T before = testing_support::HeapBytesInUse();
+    openAndClose(600);
+    const SIZE_T after = testing_support::HeapBytesInUse();
+    // Kept, the two records of each window come to some 48 bytes: 28800 for these.
+    EXPECT_LT(after, before + 8000) << after - before << " bytes more";
+
+    const HWND gone = Popup(10, 10);
+    SHDoneButton(gone, SHDB_SHOW);
+    DestroyWindow(gone);
+    const HWND next = Popup(10, 10);
+    SHDoneButton(next, SHDB_HIDE);
+    EXPECT_EQ(0u, AygStub_DoneButtonState(gone));
+    EXPECT_EQ(static_cast<DWORD>(SHDB_HIDE), AygStub_DoneButtonState(next));
+    DestroyWindow(next);
 }
 
 TEST(GetOpenFileNameEx, AnswersInTheOrderQueued) {

@@ -9,6 +9,9 @@ namespace testing_support {
 
 // The committed private regions of the address space, added up (stacks and heaps among them).
 SIZE_T CommittedPrivateBytes();
+// Bytes of the blocks in use in every heap of the process: finer than private bytes, which a
+// heap takes in large steps.
+SIZE_T HeapBytesInUse();
 // Threads of this process that are still alive.
 int LiveThreadCount();
 
