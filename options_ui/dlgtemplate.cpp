@@ -79,18 +79,4 @@ bool Reader::next(Item& out) noexcept {
     return true;
 }
 
-bool FindTemplate(HMODULE module, LPCWSTR name, WORD language, Resource& out) noexcept {
-    out = Resource();
-    HRSRC found = FindResourceExW(module, RT_DIALOG, name, language);
-    if (found == nullptr)
-        return false;
-    HGLOBAL loaded = LoadResource(module, found);
-    const void* data = loaded != nullptr ? LockResource(loaded) : nullptr;
-    if (data == nullptr)
-        return false;
-    out.data = data;
-    out.size = SizeofResource(module, found);
-    return true;
-}
-
 } // namespace dlgtemplate

@@ -1,0 +1,19 @@
+#include "dlgtemplate_resource.h"
+
+namespace dlgtemplate {
+
+bool FindTemplate(HMODULE module, LPCWSTR name, WORD language, Resource& out) noexcept {
+    out = Resource();
+    HRSRC found = FindResourceExW(module, RT_DIALOG, name, language);
+    if (found == nullptr)
+        return false;
+    HGLOBAL loaded = LoadResource(module, found);
+    const void* data = loaded != nullptr ? LockResource(loaded) : nullptr;
+    if (data == nullptr)
+        return false;
+    out.data = data;
+    out.size = SizeofResource(module, found);
+    return true;
+}
+
+} // namespace dlgtemplate
