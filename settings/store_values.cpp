@@ -10,7 +10,8 @@ bool TakeDword(const QueriedValue& queried, DWORD& value) noexcept {
     DWORD data = 0;
     if (queried.result != ERROR_SUCCESS || queried.size > sizeof data)
         return false;
-    std::memcpy(&data, queried.data, queried.size);
+    if (queried.size != 0)
+        std::memcpy(&data, queried.data, queried.size);
     value = data;
     return true;
 }
@@ -30,7 +31,8 @@ bool TakeString(const QueriedValue& queried, WCHAR* destination) noexcept {
     if (queried.result != ERROR_SUCCESS || queried.size > kStringReadLimit)
         return false;
     WCHAR buffer[kPathChars] = {};
-    std::memcpy(buffer, queried.data, queried.size);
+    if (queried.size != 0)
+        std::memcpy(buffer, queried.data, queried.size);
     text16::Copy(destination, buffer);
     return true;
 }
