@@ -1,16 +1,11 @@
 #include "cache.h"
 
+#include "forwarding/cache_numbers.h"
 #include "settings/store.h"
 
 namespace {
 
 constexpr wchar_t kVideoServiceSubkey[] = L"VideoService";
-
-// The value names are what earlier releases stored, spelling included.
-constexpr const wchar_t* kCacheValue[kConditionCount] = {L"stAllCall", L"stNoAns",
-                                                         L"stUnavailiable", L"stbusy"};
-constexpr int kSaveOrder[] = {kBusy, kUnavailable, kAllCalls, kNoAnswer};
-constexpr int kLoadOrder[] = {kBusy, kAllCalls, kNoAnswer, kUnavailable};
 
 } // namespace
 
@@ -20,9 +15,10 @@ void SaveForwardingCache(const VideoForwardingRecord* record) noexcept {
         store::SettingsKey service;
         if (!store::CreateVendorSubkey(vendor, service, kVideoServiceSubkey))
             return;
-        for (int c : kSaveOrder) {
+        for (int c : cache::kSaveOrder) {
             if (record->bChanged[c])
-                store::WriteStringSetting(service.get(), kCacheValue[c], record->szNumber[c]);
+                store::WriteStringSetting(service.get(), cache::kCacheValue[c],
+                                          record->szNumber[c]);
         }
     }
     RegFlushKey(HKEY_LOCAL_MACHINE);
@@ -33,8 +29,7 @@ void LoadForwardingCache(VideoForwardingRecord* record) noexcept {
     store::SettingsKey service;
     if (!store::CreateVendorSubkey(vendor, service, kVideoServiceSubkey))
         return;
-    for (int c : kLoadOrder) {
-        if (!store::ReadStringSetting(service.get(), kCacheValue[c], record->szNumber[c]))
-            record->szNumber[c][0] = L'\0';
-    }
+    cache::TakeCachedNumbers(*record, [&service](const wchar_t* name, wchar_t* number) {
+        return store::ReadStringSetting(service.get(), name, number);
+    });
 }

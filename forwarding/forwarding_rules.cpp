@@ -1,24 +1,25 @@
 #include "forwarding_rules.h"
 
-#include <cwchar>
+#include "platform/text16.h"
 
 namespace {
 
 constexpr int kFilterChars = 260;
-wchar_t g_szFilteredNumber[kFilterChars];
+constexpr WCHAR kDialable[] = W16("+p0123456789*#");
+WCHAR g_szFilteredNumber[kFilterChars];
 
 } // namespace
 
-const wchar_t* FilterPhoneNumber(const wchar_t* text) noexcept {
-    wchar_t kept[kFilterChars] = {};
-    g_szFilteredNumber[0] = L'\0';
-    const wchar_t* next = wcspbrk(text, L"+p0123456789*#");
+const WCHAR* FilterPhoneNumber(const WCHAR* text) noexcept {
+    WCHAR kept[kFilterChars] = {};
+    g_szFilteredNumber[0] = 0;
+    const WCHAR* next = text16::FindAny(text, kDialable);
     // The text holds at most 255 characters; the bound keeps a longer one inside the buffer.
     for (int n = 0; next != nullptr && n < kFilterChars - 1; ++n) {
         kept[n] = *next;
-        next = next[1] != L'\0' ? wcspbrk(next + 1, L"+p0123456789*#") : nullptr;
+        next = next[1] != 0 ? text16::FindAny(next + 1, kDialable) : nullptr;
     }
-    wcscpy(g_szFilteredNumber, kept);
+    text16::Copy(g_szFilteredNumber, kept);
     return g_szFilteredNumber;
 }
 
@@ -32,7 +33,7 @@ BOOL CompareForwardingRecords(const VideoForwardingRecord* queried,
         }
     }
     for (int c = 0; c < kConditionCount; ++c) {
-        if (wcscmp(queried->szNumber[c], edited->szNumber[c]) != 0) {
+        if (text16::Compare(queried->szNumber[c], edited->szNumber[c]) != 0) {
             edited->bChanged[c] = TRUE;
             same = FALSE;
         }

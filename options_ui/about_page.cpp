@@ -1,6 +1,7 @@
 #include "about_page.h"
 
 #include "forwarding/service_bridge.h"
+#include "options_ui/about_text.h"
 #include "options_ui/page_routines.h"
 #include "options_ui/sheet.h"
 #include "platform/desktop.h"
@@ -9,8 +10,6 @@
 #include "aygshell.h"
 
 #include <commctrl.h>
-
-#include <cwchar>
 
 namespace {
 
@@ -31,7 +30,6 @@ constexpr wchar_t kLargeLogoFile[] = L"\\Windows\\QEXABOUTLOGO2.BMP";
 constexpr wchar_t kLogoBlockKey[] = L"ControlPanel\\LV";
 constexpr DWORD kLogoStyle = WS_VISIBLE | SS_BITMAP;
 constexpr LONG kAboutFontHeight = 16;
-constexpr int kFormatChars = 256;
 
 struct Placement {
     int x, y, width, height;
@@ -84,15 +82,15 @@ bool IsTallScreen() noexcept {
 }
 
 // Formats the control's own text, read as the format, cut at 255 characters.
-template <typename... Args> void FormatItemText(HWND page, WORD id, Args... args) noexcept {
+void FormatItemText(HWND page, WORD id,
+                    std::initializer_list<about_text::FormatArgument> args) noexcept {
     const HWND control = GetDlgItem(page, id);
     if (control == nullptr)
         return;
-    wchar_t format[kFormatChars] = {};
-    GetWindowTextW(control, format, kFormatChars);
-    wchar_t text[kFormatChars] = {};
-    _snwprintf(text, kFormatChars - 1, format, args...);
-    text[kFormatChars - 1] = L'\0';
+    wchar_t format[about_text::kFormatChars] = {};
+    GetWindowTextW(control, format, about_text::kFormatChars);
+    wchar_t text[about_text::kFormatChars];
+    about_text::FormatText(text, format, args);
     SetWindowTextW(control, text);
 }
 
@@ -371,10 +369,9 @@ void OnDestroy() noexcept {
 } // namespace
 
 void FormatAboutTexts(HWND page, HFONT font) noexcept {
-    FormatItemText(page, IDC_ABOUT_VERSION, kLibraryVersion,
-                   static_cast<unsigned long>(ServiceGetVersion()));
-    FormatItemText(page, IDC_ABOUT_YEAR, static_cast<int>(kCopyrightSign),
-                   static_cast<int>(GetModuleBuildYear(g_hInstance)));
+    FormatItemText(page, IDC_ABOUT_VERSION, {kLibraryVersion, ServiceGetVersion()});
+    FormatItemText(page, IDC_ABOUT_YEAR,
+                   {DWORD{kCopyrightSign}, DWORD{GetModuleBuildYear(g_hInstance)}});
     if (font != nullptr) {
         if (const HWND first = GetDlgItem(page, IDC_ABOUT_FIRST))
             SendMessageW(first, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);

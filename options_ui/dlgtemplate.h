@@ -1,9 +1,10 @@
 // Reader of the standard dialog template format (DLGTEMPLATE and DLGITEMTEMPLATE items, not
 // the extended form). It never reads past the size it is given: a malformed template ends the
-// walk with failed() set instead.
+// walk with failed() set instead. It takes bytes alone: the resource lookup is in
+// dlgtemplate_resource.h.
 #pragma once
 
-#include <windows.h>
+#include "platform/wintypes.h"
 
 #include <cstddef>
 
@@ -80,15 +81,5 @@ class Reader {
     bool haveHeader_ = false;
     bool failed_ = false;
 };
-
-// The bytes of an RT_DIALOG resource of a loaded module (a data-file load too).
-struct Resource {
-    const void* data = nullptr;
-    DWORD size = 0;
-};
-
-// Finds template `name` (a number through MAKEINTRESOURCEW, or a name) in `language`; a
-// neutral language searches as FindResourceW does. False when the module has no such template.
-bool FindTemplate(HMODULE module, LPCWSTR name, WORD language, Resource& out) noexcept;
 
 } // namespace dlgtemplate

@@ -1,5 +1,6 @@
 // One-shot registration notes left in the registry by one component for another.
 #include "ringmos.h"
+#include "stamp_age.h"
 #include "store.h"
 
 namespace {
@@ -82,15 +83,7 @@ bool IsWithinAge(const RegistrationStamp& stamp, DWORD maxAge) noexcept {
     // A time the platform cannot convert is no registration.
     if (!FileTimeToSystemTime(&time, &then))
         return false;
-    if (now.wYear != then.wYear || now.wMonth != then.wMonth)
-        return false;
-    // Wraps in 32 bits by design: a stamp from the future gives a huge age.
-    DWORD elapsed = static_cast<DWORD>(now.wDay) - then.wDay;
-    elapsed = elapsed * 24 + now.wHour - then.wHour;
-    elapsed = elapsed * 60 + now.wMinute - then.wMinute;
-    elapsed = elapsed * 60 + now.wSecond - then.wSecond;
-    elapsed = elapsed * 1000 + now.wMilliseconds - then.wMilliseconds;
-    return elapsed <= maxAge;
+    return IsStampWithinAge(now, then, maxAge);
 }
 
 enum class Consume { All, CallNowOnly };

@@ -60,39 +60,31 @@ bool OpenVendorSubkey(SettingsKey& vendor, SettingsKey& subkey, const wchar_t* n
     return subkey.open(vendor.get(), name);
 }
 
+namespace {
+
+// One query of a value into buffer, which holds limit bytes.
+QueriedValue Query(HKEY key, const wchar_t* name, void* buffer, DWORD limit) noexcept {
+    QueriedValue queried = {ERROR_SUCCESS, 0, static_cast<const BYTE*>(buffer), limit};
+    queried.result = RegQueryValueExW(key, name, nullptr, &queried.type, static_cast<BYTE*>(buffer),
+                                      &queried.size);
+    return queried;
+}
+
+} // namespace
+
 bool ReadDwordSetting(HKEY key, const wchar_t* name, DWORD& value) noexcept {
     DWORD data = 0;
-    DWORD type = 0;
-    DWORD size = sizeof data;
-    if (RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&data), &size) !=
-        ERROR_SUCCESS)
-        return false;
-    value = data;
-    return true;
+    return TakeDword(Query(key, name, &data, sizeof data), value);
 }
 
 CheckedRead ReadCheckedDwordSetting(HKEY key, const wchar_t* name, DWORD& value) noexcept {
     DWORD data = 0;
-    DWORD type = 0;
-    DWORD size = sizeof data;
-    if (RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&data), &size) !=
-        ERROR_SUCCESS)
-        return CheckedRead::QueryFailed;
-    if (type != REG_DWORD || size != sizeof data)
-        return CheckedRead::WrongType;
-    value = data;
-    return CheckedRead::Ok;
+    return TakeCheckedDword(Query(key, name, &data, sizeof data), value);
 }
 
 bool ReadStringSetting(HKEY key, const wchar_t* name, wchar_t* destination) noexcept {
     wchar_t buffer[kPathChars] = {};
-    DWORD type = 0;
-    DWORD size = kStringReadLimit;
-    if (RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size) !=
-        ERROR_SUCCESS)
-        return false;
-    wcscpy(destination, buffer);
-    return true;
+    return TakeString(Query(key, name, buffer, kStringReadLimit), destination);
 }
 
 void WriteDwordSetting(HKEY key, const wchar_t* name, DWORD value) noexcept {

@@ -1,13 +1,11 @@
 // The settings store: how every export reaches the registry.
 #pragma once
 
+#include "settings/store_values.h"
+
 #include <windows.h>
 
 namespace store {
-
-constexpr int kPathChars = 260;
-// Limit in bytes, deliberately smaller than the 520-byte buffer: reads always stay terminated.
-constexpr DWORD kStringReadLimit = 259;
 
 // A key handle that is closed when it goes out of scope. Declaring the outer key before the
 // inner one closes the inner key first.
@@ -41,13 +39,9 @@ bool OpenVendorSubkey(SettingsKey& vendor, SettingsKey& subkey, const wchar_t* n
 bool CreateSettingsKey(SettingsKey& key, HKEY root, const wchar_t* path) noexcept;
 bool OpenSettingsKey(SettingsKey& key, HKEY root, const wchar_t* path) noexcept;
 
-// Any stored type: 4 bytes are the value, larger data fails, shorter data fills the low bytes.
+// The reads query the value and take it by the rules of store_values.h.
 bool ReadDwordSetting(HKEY key, const wchar_t* name, DWORD& value) noexcept;
-// Counts only a REG_DWORD of exactly 4 bytes. Callers that retry tell a failed query from a
-// value of the wrong type, which ends no attempt.
-enum class CheckedRead { QueryFailed, WrongType, Ok };
 CheckedRead ReadCheckedDwordSetting(HKEY key, const wchar_t* name, DWORD& value) noexcept;
-// Copies at most 130 characters, always terminated, into destination (260 characters).
 bool ReadStringSetting(HKEY key, const wchar_t* name, wchar_t* destination) noexcept;
 
 void WriteDwordSetting(HKEY key, const wchar_t* name, DWORD value) noexcept;

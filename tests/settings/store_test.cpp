@@ -177,4 +177,17 @@ TEST(LibraryFrameTest, OnlyProcessAttachRecordsTheModuleHandle) {
     }
 }
 
+// Found by fuzzing: a value of no bytes may come without a buffer at all; it reads as an
+// empty value and the rules touch no memory for it.
+TEST(StoreRules, AValueOfNoBytesNeedsNoBuffer) {
+    const store::QueriedValue none = {ERROR_SUCCESS, REG_BINARY, nullptr, 0};
+    DWORD value = 0xDEADBEEF;
+    EXPECT_TRUE(store::TakeDword(none, value));
+    EXPECT_EQ(0u, value);
+    EXPECT_EQ(store::CheckedRead::WrongType, store::TakeCheckedDword(none, value));
+    wchar_t text[store::kPathChars] = L"default";
+    EXPECT_TRUE(store::TakeString(none, text));
+    EXPECT_EQ(std::wstring(), text);
+}
+
 } // namespace

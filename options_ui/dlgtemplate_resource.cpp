@@ -1,6 +1,6 @@
-// Apart from the reader: ringmos.dll reads its templates through its own routines and does
-// not carry this lookup, which the host and the tests use.
-#include "dlgtemplate.h"
+// Apart from the reader: ringmos.dll finds its templates through its own routines and does not
+// carry this lookup, which the host and the tests use.
+#include "dlgtemplate_resource.h"
 
 namespace dlgtemplate {
 
