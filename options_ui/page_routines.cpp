@@ -141,11 +141,8 @@ void RefreshControlFromTemplate(HINSTANCE instance, HWND page, const dlgtemplate
 
 HFONT CreateUIFont(HDC dc, const wchar_t* face, LONG height, LONG weight) noexcept {
     LOGFONTW font = {};
-    if (dc != nullptr) {
-        const HGDIOBJ current = GetCurrentObject(dc, OBJ_FONT);
-        if (current == nullptr || GetObjectW(current, sizeof font, &font) == 0)
-            return nullptr;
-    }
+    if (dc != nullptr && !desktop::GetDeviceFont(dc, font))
+        return nullptr;
     font.lfCharSet = DEFAULT_CHARSET;
     font.lfOutPrecision = OUT_DEFAULT_PRECIS;
     font.lfClipPrecision = CLIP_DEFAULT_PRECIS;

@@ -15,6 +15,19 @@ FARPROC GetProcAddressW(HMODULE module, const wchar_t* name) noexcept {
     return GetProcAddress(module, narrow);
 }
 
+BOOL GetDeviceFont(HDC dc, LOGFONTW& font) noexcept {
+    const HGDIOBJ current = GetCurrentObject(dc, OBJ_FONT);
+    if (current == nullptr)
+        return FALSE;
+    if (current != GetStockObject(SYSTEM_FONT))
+        return GetObjectW(current, sizeof font, &font) != 0;
+    font = LOGFONTW{};
+    font.lfWeight = FW_NORMAL;
+    font.lfPitchAndFamily = VARIABLE_PITCH | FF_SWISS;
+    wcscpy(font.lfFaceName, L"Tahoma");
+    return TRUE;
+}
+
 bool IsClassName(const wchar_t* found, const wchar_t* expected) noexcept {
     return _wcsicmp(found, expected) == 0;
 }

@@ -32,6 +32,12 @@ constexpr DWORD LogoWindowStyle(DWORD handsetStyle) noexcept {
     return handsetStyle | WS_CHILD;
 }
 
+// The font a page's device context holds, as the handset's pages find it: there a fresh
+// device context holds the system's user interface font, Tahoma at normal weight; on desktop
+// it holds the stock "System" font, bold and of a fixed width, which fonts built from it would
+// inherit. Reads the context's current font; FALSE when it has none that can be read.
+BOOL GetDeviceFont(HDC dc, LOGFONTW& font) noexcept;
+
 // Class names as the handset compares them: its static class reports "static", desktop
 // Win32's reports "Static".
 bool IsClassName(const wchar_t* found, const wchar_t* expected) noexcept;

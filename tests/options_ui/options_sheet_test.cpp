@@ -8,6 +8,7 @@
 #include "options_ui/dlgtemplate.h"
 #include "qex3gvt.h"
 #include "registry_fixture.h"
+#include "screen_rules.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
@@ -640,6 +641,82 @@ TEST_F(OptionsSheet, WithTemplateFontsNoLabelFontIsMade) {
     Open();
     EXPECT_EQ(SendMessageW(Page(), WM_GETFONT, 0, 0), SendMessageW(Item(1030), WM_GETFONT, 0, 0));
     EXPECT_EQ(1, Press(PSBTN_CANCEL));
+}
+
+// The About page's large-button rows and logo stand where AboutLargeLayout puts them.
+constexpr const char kLargeTable[] = "screen pixels of AboutLargeLayout";
+const std::initializer_list<testing_support::Exemption> kLargeRows = {
+    {0, kLargeTable},    {1030, kLargeTable}, {1035, kLargeTable}, {7209, kLargeTable},
+    {1033, kLargeTable}, {1032, kLargeTable}, {1034, kLargeTable}};
+
+TEST_F(OptionsSheet, BothPagesKeepTheScreenRulesInBothLooks) {
+    using testing_support::KeepsScreenRules;
+    WriteBitmapFile(kLogo, 109, 41);
+    WriteBitmapFile(kLargeLogo, 109, 41);
+    for (bool large : {false, true}) {
+        SetDword(HKEY_LOCAL_MACHINE, kLargeButtonKey, L"DialerMode", large ? 5 : 0);
+        SetDword(HKEY_LOCAL_MACHINE, kLargeButtonKey, L"LargeMode", 12);
+        Open();
+        EXPECT_TRUE(KeepsScreenRules(Page())) << "options page, large " << large;
+        ShowPage(1);
+        EXPECT_TRUE(large ? KeepsScreenRules(Page(), kLargeRows) : KeepsScreenRules(Page()))
+            << "About page, large " << large;
+        EXPECT_EQ(1, Press(PSBTN_CANCEL));
+        CloseHandle(thread_);
+        thread_ = nullptr;
+        sheet_ = nullptr;
+    }
+}
+
+// What the pages make from their device context comes out as the handset's: Tahoma at normal
+// weight, combined with each page's weight; and every face resolves to the pinned Tahoma.
+TEST_F(OptionsSheet, PageFontsAreTheHandsetsInWeightAndFace) {
+    struct Expected {
+        int page;
+        WORD id;
+        LONG height, weight;
+        const wchar_t* face;
+    };
+    const int s = ExpectedScale();
+    const wchar_t* const large = L"Helvetica Neue LTd Pro 55 Roman";
+    const struct {
+        bool large;
+        std::vector<Expected> fonts;
+    } looks[] = {
+        {false,
+         {{0, 1030, 13 * s, 984, L"Tahoma"},
+          {0, 1035, 13 * s, 984, L"Tahoma"},
+          {1, 1030, 16 * s, 956, L"Tahoma"},
+          {1, 1032, 16 * s, 400, L"Tahoma"}}},
+        {true,
+         {{0, 1034, 13 * s, 984, L"Tahoma"}, {1, 1030, 43, 500, large}, {1, 1034, 14, 500, large}}},
+    };
+    for (const auto& look : looks) {
+        SetDword(HKEY_LOCAL_MACHINE, kLargeButtonKey, L"DialerMode", look.large ? 5 : 0);
+        SetDword(HKEY_LOCAL_MACHINE, kLargeButtonKey, L"LargeMode", 12);
+        Open();
+        for (const Expected& e : look.fonts) {
+            ShowPage(e.page);
+            const auto font = reinterpret_cast<HFONT>(SendMessageW(Item(e.id), WM_GETFONT, 0, 0));
+            LOGFONTW made = {};
+            ASSERT_NE(0, GetObjectW(font, sizeof made, &made)) << e.id;
+            EXPECT_EQ(e.weight, made.lfWeight) << e.page << "/" << e.id;
+            EXPECT_STREQ(e.face, made.lfFaceName) << e.page << "/" << e.id;
+            EXPECT_EQ(0, made.lfWidth) << e.page << "/" << e.id;
+            EXPECT_EQ(e.height, made.lfHeight) << e.page << "/" << e.id;
+            const auto resolved = testing_support::Resolve(font);
+            EXPECT_EQ(e.face, resolved.face) << e.page << "/" << e.id;
+            EXPECT_TRUE(resolved.IsPinnedTahoma()) << e.page << "/" << e.id;
+        }
+        // The template's own font, which the other controls keep.
+        ShowPage(0);
+        const auto dialogFont = reinterpret_cast<HFONT>(SendMessageW(Item(1020), WM_GETFONT, 0, 0));
+        EXPECT_TRUE(testing_support::Resolve(dialogFont).IsPinnedTahoma());
+        EXPECT_EQ(1, Press(PSBTN_CANCEL));
+        CloseHandle(thread_);
+        thread_ = nullptr;
+        sheet_ = nullptr;
+    }
 }
 
 int g_reportedWidth = 0;
