@@ -174,6 +174,28 @@ TEST(CreateUIFont, CombinesTheWeightWithTheDeviceContextFont) {
     DeleteObject(baseFont);
 }
 
+// A fresh device context, as a page's GetDC gives it: the handset's holds its user interface
+// font, Tahoma at normal weight; the desktop's stock "System" font (bold, 7 pixels wide) must
+// not show through.
+TEST(CreateUIFont, AFreshDeviceContextGivesTheHandsetsInterfaceFont) {
+    const HDC dc = GetDC(nullptr);
+    ASSERT_EQ(GetStockObject(SYSTEM_FONT), GetCurrentObject(dc, OBJ_FONT));
+    constexpr struct {
+        LONG weight, expected;
+    } kCases[] = {{728, 984}, {700, 956}, {500, 500}, {0, 400}};
+    for (const auto& c : kCases) {
+        const HFONT font = CreateUIFont(dc, nullptr, 13, c.weight);
+        ASSERT_NE(nullptr, font);
+        const LOGFONTW made = Describe(font);
+        EXPECT_EQ(c.expected, made.lfWeight) << c.weight;
+        EXPECT_STREQ(L"Tahoma", made.lfFaceName);
+        EXPECT_EQ(0, made.lfWidth) << "the width follows the height";
+        EXPECT_EQ(13, made.lfHeight);
+        DeleteObject(font);
+    }
+    ReleaseDC(nullptr, dc);
+}
+
 TEST(CreateUIFont, TakesTheLongestFaceNameWhole) {
     const wchar_t kFace[] = L"Helvetica Neue LTd Pro 55 Roman";
     static_assert(sizeof kFace / sizeof kFace[0] == 32, "31 characters");
