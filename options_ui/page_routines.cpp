@@ -217,9 +217,15 @@ BOOL IsLargeButtonMode(DWORD dialerMode, DWORD largeMode) noexcept {
     return dialer == dialerMode && large == largeMode ? TRUE : FALSE;
 }
 
-bool ScrollTarget(WPARAM wParam, int pageStep, int& position) noexcept {
-    const int base = HIWORD(wParam);
-    switch (LOWORD(wParam)) {
+void PostPageScroll(HWND page, WORD code, int base) noexcept {
+    PostMessageW(page, WM_VSCROLL, MAKEWPARAM(code, base), reinterpret_cast<LPARAM>(page));
+}
+
+bool ScrollTarget(HWND page, WPARAM wParam, LPARAM lParam, int pageStep, int& position) noexcept {
+    const WORD code = LOWORD(wParam);
+    const bool ownRequest = reinterpret_cast<HWND>(lParam) == page;
+    const int base = ownRequest || code == SB_THUMBTRACK ? HIWORD(wParam) : GetPageScrollPos(page);
+    switch (code) {
     case SB_LINEUP:
         position = base - kScrollLine;
         return true;

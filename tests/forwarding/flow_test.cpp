@@ -130,7 +130,7 @@ TEST_F(ForwardingFlowTest, TypicalRequestFromQueryToUpdateAndBack) {
 
     HWND sheet = OpenForwarding();
     ASSERT_NE(nullptr, sheet);
-    EXPECT_TRUE(Visible(sheet));
+    EXPECT_TRUE(Visible(GetParent(Control(sheet, 1020)))) << "the page";
     const int pageControls[] = {
         IDC_TITLE, IDC_LABEL_MAIN,    IDC_LABEL_NOTE,  1020, 1021, 1022, 1023, 1050, 1051, 1052,
         1053,      IDC_NOREPLY_LABEL, IDC_NOREPLY_LIST};
@@ -211,6 +211,42 @@ TEST_F(ForwardingFlowTest, TypicalRequestFromQueryToUpdateAndBack) {
     Done(sheet); // nothing changed
     ASSERT_TRUE(WaitGone(sheet));
     EXPECT_EQ(2u, Calls(QEX_CALL_SETCF).size());
+}
+
+struct VisibleChildren {
+    HWND parent;
+    int count;
+};
+
+BOOL CALLBACK CountVisibleChild(HWND child, LPARAM parameter) {
+    auto* children = reinterpret_cast<VisibleChildren*>(parameter);
+    if (GetParent(child) == children->parent && IsWindowVisible(child))
+        ++children->count;
+    return TRUE;
+}
+
+TEST_F(ForwardingFlowTest, TheForwardingPageIsTheScreenBelowItsTitle) {
+    HWND sheet = OpenForwarding();
+    ASSERT_NE(nullptr, sheet);
+    const HWND page = GetParent(Control(sheet, 1020));
+    // The page's client area starts at the screen's left edge, spans its width and reaches
+    // its bottom, right below the sheet's title and menu.
+    RECT client = {};
+    GetClientRect(page, &client);
+    MapWindowPoints(page, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    RECT sheetClient = {};
+    GetClientRect(sheet, &sheetClient);
+    MapWindowPoints(sheet, nullptr, reinterpret_cast<POINT*>(&sheetClient), 2);
+    EXPECT_EQ(0, client.left);
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), client.right);
+    EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), client.bottom);
+    EXPECT_EQ(sheetClient.top, client.top);
+    // Neither tab nor buttons: the page alone, confirmed by Done.
+    VisibleChildren children = {sheet, 0};
+    EnumChildWindows(sheet, CountVisibleChild, reinterpret_cast<LPARAM>(&children));
+    EXPECT_EQ(1, children.count);
+    Done(sheet);
+    EXPECT_TRUE(WaitGone(sheet));
 }
 
 TEST_F(ForwardingFlowTest, ServicesPageTakesTheTemplateOfTheScreensShape) {
@@ -370,7 +406,7 @@ TEST_F(ForwardingFlowTest, ThePageFontDiesWithThePage) {
     const HGDIOBJ font =
         reinterpret_cast<HGDIOBJ>(SendMessageW(Control(page_, IDC_LABEL_MAIN), WM_GETFONT, 0, 0));
     ASSERT_EQ(static_cast<DWORD>(OBJ_FONT), GetObjectType(font));
-    PostMessageW(services_, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+    PostMessageW(services_, WM_COMMAND, IDM_SHEET_CANCEL, 0);
     ASSERT_TRUE(WaitGone(services_));
     EXPECT_TRUE(ui_->wait());
     EXPECT_EQ(0u, GetObjectType(font)) << "deleted at WM_DESTROY";

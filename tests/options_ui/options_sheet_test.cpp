@@ -13,6 +13,7 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -166,6 +167,52 @@ BOOL CALLBACK CollectText(HWND window, LPARAM parameter) {
     return TRUE;
 }
 
+enum class BarPart { kUpArrow, kDownArrow, kTroughAbove, kTroughBelow };
+
+// A left click on a part of the window's vertical scroll bar, the button's press and release
+// as the mouse delivers them: the platform's own scroll bar then tracks the click and sends the
+// window its requests.
+void ClickScrollBar(HWND window, BarPart part) {
+    SCROLLBARINFO info = {};
+    info.cbSize = sizeof info;
+    ASSERT_TRUE(GetScrollBarInfo(window, OBJID_VSCROLL, &info));
+    ASSERT_EQ(0u, info.rgstate[0] & STATE_SYSTEM_INVISIBLE) << "the bar shows";
+    const RECT& bar = info.rcScrollBar;
+    const int arrow = GetSystemMetrics(SM_CYVSCROLL);
+    const int length = bar.bottom - bar.top;
+    ASSERT_GT(length, 3 * arrow);
+    int y = 0;
+    switch (part) {
+    case BarPart::kUpArrow:
+        y = arrow / 2;
+        break;
+    case BarPart::kDownArrow:
+        y = length - arrow / 2;
+        break;
+    case BarPart::kTroughAbove:
+        ASSERT_GT(info.xyThumbTop, arrow + 2) << "room above the thumb";
+        y = (arrow + info.xyThumbTop) / 2;
+        break;
+    case BarPart::kTroughBelow:
+        ASSERT_LT(info.xyThumbBottom, length - arrow - 2) << "room below the thumb";
+        y = (info.xyThumbBottom + length - arrow) / 2;
+        break;
+    }
+    POINT at = {(bar.left + bar.right) / 2, bar.top + y};
+    PostMessageW(window, WM_NCLBUTTONDOWN, HTVSCROLL, MAKELPARAM(at.x, at.y));
+    ScreenToClient(window, &at);
+    PostMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+}
+
+// The last position the page can scroll to.
+int LastScrollPos(HWND page) {
+    SCROLLINFO info = {};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_ALL;
+    GetScrollInfo(page, SB_VERT, &info);
+    return info.nMax - static_cast<int>(info.nPage) + 1;
+}
+
 class OptionsSheet : public testing_support::RegistryTest {
   protected:
     void SetUp() override {
@@ -206,8 +253,13 @@ class OptionsSheet : public testing_support::RegistryTest {
             return -200;
         return run_.result;
     }
-    int Press(int button) {
-        PostMessageW(sheet_, PSM_PRESSBUTTON, button, 0);
+    // The menu bar's Cancel and OK, as the user picks them: the sheet has no buttons of its own.
+    int Cancel() {
+        PostMessageW(sheet_, WM_COMMAND, 2200, 0);
+        return Closed();
+    }
+    int Confirm() {
+        PostMessageW(sheet_, WM_COMMAND, 2201, 0);
         return Closed();
     }
 
@@ -240,6 +292,21 @@ class OptionsSheet : public testing_support::RegistryTest {
         GetWindowRect(Page(), &r);
         SetWindowPos(Page(), nullptr, 0, 0, r.right - r.left, 100,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+
+    // Clicks the parts of the page's scroll bar in turn, each moving the page by its step from
+    // where the page stands, and the row with it; gives where the page ended.
+    int ClickThroughScrollBar(const std::vector<std::pair<BarPart, int>>& clicks, HWND row) {
+        const int top = PageRect(Page(), row).top + ScrollPos();
+        int expected = ScrollPos();
+        for (size_t i = 0; i < clicks.size(); ++i) {
+            expected = std::max(0, std::min(LastScrollPos(Page()), expected + clicks[i].second));
+            ClickScrollBar(Page(), clicks[i].first);
+            EXPECT_TRUE(Eventually([&] { return ScrollPos() == expected; }))
+                << "click " << i << ": at " << ScrollPos() << ", not " << expected;
+            EXPECT_EQ(top - expected, PageRect(Page(), row).top) << "click " << i;
+        }
+        return expected;
     }
 
     // A message box of the sheet's thread with the sheet's title, or null.
@@ -281,11 +348,7 @@ TEST_F(OptionsSheet, OpensDressedWithTheTemplateForTheScreen) {
                &font);
     EXPECT_EQ(13 * ExpectedScale(), font.lfHeight);
 
-    // Every control stands where the screen's template puts it, also left to right: the page
-    // does not stand at the screen's left edge.
-    RECT page = {};
-    GetWindowRect(Page(), &page);
-    ASSERT_GT(page.left, 0);
+    // Every control stands where the screen's template puts it, also left to right.
     const WORD layout = TallScreen() ? 7303 : 7301;
     for (WORD id :
          {1030, 1040, 7200, 7201, 1032, 1041, 1033, 7204, 1022, 1023, 1034, 1020, 1021, 1035}) {
@@ -296,7 +359,55 @@ TEST_F(OptionsSheet, OpensDressedWithTheTemplateForTheScreen) {
         // The focused control may have been scrolled into view.
         EXPECT_EQ(want.top - ScrollPos(), got.top) << id;
     }
-    EXPECT_EQ(1, Press(PSBTN_CANCEL));
+    EXPECT_EQ(1, Cancel());
+}
+
+BOOL CALLBACK CollectVisibleChild(HWND child, LPARAM parameter) {
+    auto* found = reinterpret_cast<std::vector<HWND>*>(parameter);
+    if (GetParent(child) == GetParent(found->front()) && IsWindowVisible(child))
+        found->push_back(child);
+    return TRUE;
+}
+
+TEST_F(OptionsSheet, ShowsWhatTheHandsetShows) {
+    SetDword(HKEY_LOCAL_MACHINE, kPhoneKey, L"SupportCF", 1);
+    Open();
+    const HWND tabs = GetDlgItem(sheet_, 12320);
+    RECT row = {};
+    GetWindowRect(tabs, &row);
+    EXPECT_EQ(0, row.left);
+    EXPECT_EQ(ScreenWidth(), row.right);
+    EXPECT_EQ(ScreenHeight(), row.bottom) << "the tabs run along the screen's bottom";
+    for (int index : {0, 1, 2}) {
+        ShowPage(index);
+        // The page's client area starts at the screen's left edge and spans its width, from
+        // the menu bar down to the tabs.
+        RECT client = {};
+        GetClientRect(Page(), &client);
+        MapWindowPoints(Page(), nullptr, reinterpret_cast<POINT*>(&client), 2);
+        const int bar =
+            GetWindowLongW(Page(), GWL_STYLE) & WS_VSCROLL ? GetSystemMetrics(SM_CXVSCROLL) : 0;
+        EXPECT_EQ(0, client.left) << index;
+        EXPECT_EQ(ScreenWidth() - bar, client.right) << index;
+        RECT page = {};
+        GetWindowRect(Page(), &page);
+        EXPECT_EQ(0, page.left) << index;
+        EXPECT_EQ(ScreenWidth(), page.right) << index;
+        EXPECT_EQ(row.top, page.bottom) << index;
+        RECT sheetClient = {};
+        GetClientRect(sheet_, &sheetClient);
+        MapWindowPoints(sheet_, nullptr, reinterpret_cast<POINT*>(&sheetClient), 2);
+        EXPECT_EQ(sheetClient.top, page.top) << index;
+        // No OK, Cancel or Apply under the pages: the tabs and the page shown are all there is.
+        std::vector<HWND> visible = {tabs};
+        EnumChildWindows(sheet_, CollectVisibleChild, reinterpret_cast<LPARAM>(&visible));
+        visible.erase(visible.begin());
+        std::vector<HWND> expected = {tabs, Page()};
+        std::sort(visible.begin(), visible.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(expected, visible) << index;
+    }
+    EXPECT_EQ(1, Cancel());
 }
 
 TEST_F(OptionsSheet, WithForwardingSupportTheServicesPageStandsInTheMiddle) {
@@ -307,7 +418,7 @@ TEST_F(OptionsSheet, WithForwardingSupportTheServicesPageStandsInTheMiddle) {
     EXPECT_NE(nullptr, Item(7206)) << "template 7302, the services list";
     ShowPage(2);
     EXPECT_NE(nullptr, Item(7209)) << "template 7308, the About page";
-    EXPECT_EQ(1, Press(PSBTN_CANCEL));
+    EXPECT_EQ(1, Cancel());
 }
 
 TEST_F(OptionsSheet, ShowsTheStoredRecord) {
@@ -339,7 +450,7 @@ TEST_F(OptionsSheet, ShowsTheStoredRecord) {
     EXPECT_EQ(L"C:\\pictures\\me.jpg", TextOf(Item(7200)));
     EXPECT_FALSE(IsWindowEnabled(Item(7200)));
     EXPECT_FALSE(IsWindowEnabled(Item(7201)));
-    EXPECT_EQ(1, Press(PSBTN_CANCEL));
+    EXPECT_EQ(1, Cancel());
 }
 
 TEST_F(OptionsSheet, APictureChoiceWithoutPathIsStoredAsTheStandardPicture) {
@@ -350,7 +461,7 @@ TEST_F(OptionsSheet, APictureChoiceWithoutPathIsStoredAsTheStandardPicture) {
     EXPECT_EQ(3, Chosen(1040));
     EXPECT_TRUE(IsWindowEnabled(Item(7200)));
     EXPECT_TRUE(IsWindowEnabled(Item(7201)));
-    EXPECT_EQ(1, Press(PSBTN_OK));
+    EXPECT_EQ(1, Confirm());
     EXPECT_EQ(3u, Stored().MuteVideo);
 }
 
@@ -365,7 +476,7 @@ TEST_F(OptionsSheet, ThePictureChoiceEnablesPathAndBrowse) {
         EXPECT_EQ(c.enabled, IsWindowEnabled(Item(7200)) != FALSE) << c.item;
         EXPECT_EQ(c.enabled, IsWindowEnabled(Item(7201)) != FALSE) << c.item;
     }
-    EXPECT_EQ(1, Press(PSBTN_CANCEL));
+    EXPECT_EQ(1, Cancel());
 }
 
 TEST_F(OptionsSheet, ConfirmingStoresWhatTheUserChose) {
@@ -377,7 +488,7 @@ TEST_F(OptionsSheet, ConfirmingStoresWhatTheUserChose) {
     Click(1023);
     Choose(1040, 1);
     Choose(1041, 2);
-    EXPECT_EQ(1, Press(PSBTN_OK));
+    EXPECT_EQ(1, Confirm());
     const VTOptSetting s = Stored();
     EXPECT_EQ(TRUE, s.bShowCallTime);
     EXPECT_EQ(FALSE, s.bShowPhoneNum_Name);
@@ -388,10 +499,11 @@ TEST_F(OptionsSheet, ConfirmingStoresWhatTheUserChose) {
     EXPECT_EQ(2u, s.ViewMode);
 }
 
-TEST_F(OptionsSheet, ApplyingStoresAndClosesTheSheet) {
+TEST_F(OptionsSheet, AnApplyRequestStoresAndClosesTheSheet) {
     Open();
     Click(1020);
     Choose(1041, 1);
+    // A program's request: the sheet shows no Apply button.
     PostMessageW(sheet_, PSM_PRESSBUTTON, PSBTN_APPLYNOW, 0);
     EXPECT_EQ(1, Closed()) << "the page confirms the sheet after storing";
     const VTOptSetting s = Stored();
@@ -405,8 +517,8 @@ TEST_F(OptionsSheet, LeavingWithoutConfirmingStoresNothing) {
         std::function<void(HWND)> leave;
     };
     const Way kWays[] = {
-        {"cancel button",
-         [](HWND sheet) { PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0); }},
+        {"title bar's close box",
+         [](HWND sheet) { PostMessageW(sheet, WM_SYSCOMMAND, SC_CLOSE, 0); }},
         {"menu command 2200", [](HWND sheet) { SendMessageW(sheet, WM_COMMAND, 2200, 0); }},
         {"deactivation towards no window",
          [](HWND sheet) { SendMessageW(sheet, WM_ACTIVATE, WA_INACTIVE, 0); }},
@@ -438,7 +550,7 @@ TEST_F(OptionsSheet, DeactivationTowardsAnotherWindowKeepsTheSheet) {
     Sleep(100);
     EXPECT_TRUE(IsWindow(sheet_));
     EXPECT_EQ(WAIT_TIMEOUT, WaitForSingleObject(thread_, 0));
-    EXPECT_EQ(1, Press(PSBTN_CANCEL));
+    EXPECT_EQ(1, Cancel());
 }
 
 TEST_F(OptionsSheet, TheDoneItemConfirmsTheSheet) {
@@ -514,7 +626,7 @@ TEST_F(OptionsSheet, ThePickerTakesPicturesOnly) {
     AygStub_QueuePickerAnswer(L"C:\\other.png", FALSE);
     SendMessageW(Item(7201), BM_CLICK, 0, 0);
     EXPECT_EQ(L"C:\\kept.png", TextOf(Item(7200)));
-    EXPECT_EQ(1, Press(PSBTN_OK));
+    EXPECT_EQ(1, Confirm());
     const VTOptSetting s = Stored();
     EXPECT_STREQ(L"C:\\kept.png", s.PicFileName);
     EXPECT_EQ(2u, s.MuteVideo);
@@ -534,7 +646,7 @@ TEST_F(OptionsSheet, RelayoutKeepsTextAndSelections) {
     EXPECT_EQ(L"C:\\typed.jpg", TextOf(Item(7200)));
     EXPECT_EQ(L"Show name and number", TextOf(Item(1021))) << "the template's caption is back";
     EXPECT_EQ(template1021.top, PageRect(Page(), Item(1021)).top);
-    EXPECT_EQ(1, Press(PSBTN_CANCEL));
+    EXPECT_EQ(1, Cancel());
 }
 
 TEST_F(OptionsSheet, LargeButtonModeOffersTwoLayoutsAndItsOwnCaption) {
@@ -549,7 +661,7 @@ TEST_F(OptionsSheet, LargeButtonModeOffersTwoLayoutsAndItsOwnCaption) {
     EXPECT_EQ(LibraryString(7600), TextOf(Item(1021)));
     Resize();
     EXPECT_EQ(LibraryString(7600), TextOf(Item(1021))) << "after every relayout";
-    EXPECT_EQ(1, Press(PSBTN_OK));
+    EXPECT_EQ(1, Confirm());
     EXPECT_EQ(0xFFFFFFFFu, Stored().ViewMode);
 }
 
@@ -566,13 +678,15 @@ TEST_F(OptionsSheet, ScrollsItsControlsUpWithoutMovingThemSideways) {
         WORD code, base;
         int expected;
     };
-    for (const Case& c : {Case{SB_LINEDOWN, 30, 40}, Case{SB_LINEUP, 30, 20},
-                          Case{SB_THUMBTRACK, 0, 0}, Case{SB_ENDSCROLL, 50, 0}}) {
+    // Line requests move from where the page stands, as the scroll bar leaves 0 in the high word.
+    for (const Case& c :
+         {Case{SB_LINEDOWN, 0, 40}, Case{SB_LINEDOWN, 0, 50}, Case{SB_LINEUP, 0, 40},
+          Case{SB_THUMBTRACK, 0, 0}, Case{SB_ENDSCROLL, 50, 0}}) {
         SendMessageW(Page(), WM_VSCROLL, MAKEWPARAM(c.code, c.base), 0);
         EXPECT_EQ(c.expected, ScrollPos()) << c.code;
         EXPECT_EQ(before.top - c.expected, PageRect(Page(), Item(1030)).top) << c.code;
     }
-    EXPECT_EQ(1, Press(PSBTN_CANCEL));
+    EXPECT_EQ(1, Cancel());
 }
 
 // Where the page must stand for the control to end its own height plus 10 above the bottom.
@@ -607,7 +721,39 @@ TEST_F(OptionsSheet, AFocusedControlBelowTheViewIsScrolledIntoIt) {
         GetWindowRect(Item(1040), &top);
         return top.top >= p.top;
     }));
-    EXPECT_EQ(1, Press(PSBTN_CANCEL));
+    EXPECT_EQ(1, Cancel());
+}
+
+TEST_F(OptionsSheet, ArrowAndTroughClicksMoveFromWhereThePageStands) {
+    Open();
+    ShortenPage();
+    ASSERT_GT(LastScrollPos(Page()), 130) << "the page has room to scroll";
+    const int line = 10, page = 100;
+    const int position = ClickThroughScrollBar({{BarPart::kDownArrow, line},
+                                                {BarPart::kDownArrow, line},
+                                                {BarPart::kDownArrow, line},
+                                                {BarPart::kTroughBelow, page},
+                                                {BarPart::kUpArrow, -line},
+                                                {BarPart::kTroughAbove, -page},
+                                                {BarPart::kDownArrow, line}},
+                                               Item(1030));
+    ASSERT_EQ(30, position);
+
+    // The page's own scroll-into-view requests keep their base after the bar's.
+    RECT p = {}, r = {};
+    GetWindowRect(Page(), &p);
+    GetWindowRect(Item(1021), &r);
+    ASSERT_GT(r.bottom, p.bottom) << "1021 lies below the view";
+    const int below = ScrolledIntoView(Page(), Item(1021), position);
+    SendMessageW(Page(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Item(1021)), TRUE);
+    EXPECT_TRUE(Eventually([&] { return ScrollPos() == below; })) << ScrollPos();
+    GetWindowRect(Item(1040), &r);
+    ASSERT_LT(r.top, p.top) << "1040 lies above the view";
+    const int above =
+        std::max(0, below + static_cast<int>((r.top - p.top) - (r.bottom - r.top)) - 10);
+    SendMessageW(Page(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Item(1040)), TRUE);
+    EXPECT_TRUE(Eventually([&] { return ScrollPos() == above; })) << ScrollPos();
+    EXPECT_EQ(1, Cancel());
 }
 
 TEST_F(OptionsSheet, WithTheInputPanelUpEachSizeKeepsTheFocusVisible) {
@@ -633,14 +779,14 @@ TEST_F(OptionsSheet, WithTheInputPanelUpEachSizeKeepsTheFocusVisible) {
     Resize();
     Sleep(100);
     EXPECT_EQ(0, ScrollPos());
-    EXPECT_EQ(1, Press(PSBTN_CANCEL));
+    EXPECT_EQ(1, Cancel());
 }
 
 TEST_F(OptionsSheet, WithTemplateFontsNoLabelFontIsMade) {
     SetDword(HKEY_LOCAL_MACHINE, kPhoneKey, L"bDBMUI", 1);
     Open();
     EXPECT_EQ(SendMessageW(Page(), WM_GETFONT, 0, 0), SendMessageW(Item(1030), WM_GETFONT, 0, 0));
-    EXPECT_EQ(1, Press(PSBTN_CANCEL));
+    EXPECT_EQ(1, Cancel());
 }
 
 // The About page's large-button rows and logo stand where AboutLargeLayout puts them.
@@ -661,7 +807,7 @@ TEST_F(OptionsSheet, BothPagesKeepTheScreenRulesInBothLooks) {
         ShowPage(1);
         EXPECT_TRUE(large ? KeepsScreenRules(Page(), kLargeRows) : KeepsScreenRules(Page()))
             << "About page, large " << large;
-        EXPECT_EQ(1, Press(PSBTN_CANCEL));
+        EXPECT_EQ(1, Cancel());
         CloseHandle(thread_);
         thread_ = nullptr;
         sheet_ = nullptr;
@@ -712,7 +858,7 @@ TEST_F(OptionsSheet, PageFontsAreTheHandsetsInWeightAndFace) {
         ShowPage(0);
         const auto dialogFont = reinterpret_cast<HFONT>(SendMessageW(Item(1020), WM_GETFONT, 0, 0));
         EXPECT_TRUE(testing_support::Resolve(dialogFont).IsPinnedTahoma());
-        EXPECT_EQ(1, Press(PSBTN_CANCEL));
+        EXPECT_EQ(1, Cancel());
         CloseHandle(thread_);
         thread_ = nullptr;
         sheet_ = nullptr;
@@ -741,7 +887,7 @@ TEST_F(OptionsSheet, OnceRaisedTheScaleFactorStays) {
     };
     Open();
     EXPECT_EQ(13, labelHeight());
-    Press(PSBTN_CANCEL);
+    Cancel();
     CloseHandle(thread_);
     thread_ = nullptr;
     sheet_ = nullptr;
@@ -753,14 +899,14 @@ TEST_F(OptionsSheet, OnceRaisedTheScaleFactorStays) {
         ASSERT_TRUE(metrics.active());
         Open();
         EXPECT_EQ(26, labelHeight()) << "a VGA screen";
-        Press(PSBTN_CANCEL);
+        Cancel();
         CloseHandle(thread_);
         thread_ = nullptr;
         sheet_ = nullptr;
     }
     Open();
     EXPECT_EQ(26, labelHeight()) << "back on this screen";
-    EXPECT_EQ(1, Press(PSBTN_CANCEL));
+    EXPECT_EQ(1, Cancel());
 }
 
 class AboutPage : public OptionsSheet {
@@ -805,14 +951,14 @@ TEST_F(AboutPage, ShowsTheVersionAndTheFilesYear) {
     SendMessageW(Page(), WM_ACTIVATE, WA_ACTIVE, 0);
     EXPECT_EQ(version, TextOf(Item(7209)));
     EXPECT_EQ(year, TextOf(Item(1033)));
-    EXPECT_EQ(1, Press(PSBTN_CANCEL));
+    EXPECT_EQ(1, Cancel());
 }
 
 TEST_F(AboutPage, TheVersionLineCarriesTheServiceModulesVersion) {
     QexStub_SetVersion(4242);
     OpenAbout();
     EXPECT_NE(std::wstring::npos, TextOf(Item(7209)).find(L"4242")) << TextOf(Item(7209));
-    EXPECT_EQ(1, Press(PSBTN_CANCEL));
+    EXPECT_EQ(1, Cancel());
     QexStub_SetVersion(kQexStubDefaultVersion);
 }
 
@@ -827,7 +973,7 @@ TEST_F(AboutPage, FormattedTextsAreCutAt255Characters) {
     SendMessageW(Page(), WM_ACTIVATE, WA_ACTIVE, 0);
     EXPECT_EQ(std::wstring(240, L'v') + std::wstring(15, L' '), TextOf(Item(7209)));
     EXPECT_EQ(std::wstring(240, L'y') + L"\u00A9" + std::wstring(14, L' '), TextOf(Item(1033)));
-    EXPECT_EQ(1, Press(PSBTN_CANCEL));
+    EXPECT_EQ(1, Cancel());
 }
 
 BOOL WINAPI UnreadableAttributes(LPCWSTR, GET_FILEEX_INFO_LEVELS, LPVOID) {
@@ -842,7 +988,7 @@ TEST_F(AboutPage, AnUnreadableFileDateGivesTheYearZero) {
     OpenAbout();
     const std::wstring year = TextOf(Item(1033));
     EXPECT_NE(std::wstring::npos, year.find(L"\u00A9 0")) << year;
-    EXPECT_EQ(1, Press(PSBTN_CANCEL));
+    EXPECT_EQ(1, Cancel());
 }
 
 TEST_F(AboutPage, TheLogoFollowsItsFileAndTheBlockingKey) {
@@ -882,7 +1028,7 @@ TEST_F(AboutPage, TheLogoFollowsItsFileAndTheBlockingKey) {
                 EXPECT_EQ(0, r.top) << c.name;
             }
         }
-        EXPECT_EQ(1, Press(PSBTN_CANCEL));
+        EXPECT_EQ(1, Cancel());
         CloseHandle(thread_);
         thread_ = nullptr;
         sheet_ = nullptr;
@@ -908,7 +1054,7 @@ TEST_F(AboutPage, TheNormalLookStacksItsRowsOnEveryRelayout) {
     GetClientRect(Page(), &page);
     SendMessageW(Page(), WM_SIZE, SIZE_RESTORED, MAKELPARAM(page.right, page.bottom));
     expectStacked("after a relayout");
-    EXPECT_EQ(1, Press(PSBTN_CANCEL));
+    EXPECT_EQ(1, Cancel());
 }
 
 TEST_F(AboutPage, LargeButtonModePlacesRowsAndLogoAtFixedPixels) {
@@ -957,7 +1103,25 @@ TEST_F(AboutPage, LargeButtonModePlacesRowsAndLogoAtFixedPixels) {
         EXPECT_GT(info.nMax, 251);
     else
         EXPECT_EQ(0, info.nMax) << "tall and square screens do not scroll";
-    EXPECT_EQ(1, Press(PSBTN_CANCEL));
+    EXPECT_EQ(1, Cancel());
+}
+
+TEST_F(AboutPage, ArrowAndTroughClicksMoveFromWhereThePageStands) {
+    if (ScreenWidth() <= ScreenHeight())
+        GTEST_SKIP() << "the About page scrolls on wider than tall screens only";
+    OpenAbout();
+    // Content taller than the page, as a smaller screen would make it.
+    ShortenPage();
+    ASSERT_GT(LastScrollPos(Page()), 130) << "the page has room to scroll";
+    const int line = 10, page = 100;
+    ClickThroughScrollBar({{BarPart::kDownArrow, line},
+                           {BarPart::kDownArrow, line},
+                           {BarPart::kDownArrow, line},
+                           {BarPart::kTroughBelow, page},
+                           {BarPart::kUpArrow, -line},
+                           {BarPart::kTroughAbove, -page}},
+                          Item(1030));
+    EXPECT_EQ(1, Cancel());
 }
 
 TEST_F(AboutPage, MenuCommand2200CancelsFromTheAboutPage) {

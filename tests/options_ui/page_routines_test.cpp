@@ -267,22 +267,67 @@ TEST(PageScrollPos, StaysWithinTheRange) {
     EXPECT_EQ(0, GetPageScrollPos(nullptr));
 }
 
-TEST(ScrollTarget, TakesTheBaseFromTheHighWord) {
+// Who sends a WM_VSCROLL, by what it puts in lParam.
+enum class Sender { kOwnBar, kBarControl, kPageItself };
+
+TEST(ScrollTarget, LineAndPageRequestsOfAScrollBarMoveFromWhereThePageStands) {
+    const HWND page = CreateWindowExW(0, L"Static", L"", WS_POPUP | WS_VSCROLL, 0, 0, 100, 100,
+                                      nullptr, nullptr, Self(), nullptr);
+    const HWND bar = CreateWindowExW(0, L"ScrollBar", L"", WS_CHILD | SBS_VERT, 0, 0, 10, 100, page,
+                                     nullptr, Self(), nullptr);
+    SCROLLINFO info = {sizeof info, SIF_RANGE | SIF_PAGE | SIF_POS, 0, 1000, 100, 0, 0};
+    SetScrollInfo(page, SB_VERT, &info, TRUE);
+    SetPageScrollPos(page, 70);
     struct Case {
+        Sender sender;
         WORD code, base;
         bool moves;
         int expected;
     };
-    constexpr Case kCases[] = {{SB_LINEUP, 40, true, 30},     {SB_LINEDOWN, 40, true, 50},
-                               {SB_PAGEUP, 40, true, -60},    {SB_PAGEDOWN, 40, true, 140},
-                               {SB_THUMBTRACK, 40, true, 40}, {SB_THUMBPOSITION, 40, false, 7},
-                               {SB_TOP, 40, false, 7},        {SB_BOTTOM, 40, false, 7},
-                               {SB_ENDSCROLL, 40, false, 7}};
+    // A scroll bar leaves 0 in the high word of every request but the thumb's.
+    constexpr Case kCases[] = {
+        {Sender::kOwnBar, SB_LINEUP, 0, true, 60},
+        {Sender::kOwnBar, SB_LINEDOWN, 0, true, 80},
+        {Sender::kOwnBar, SB_PAGEUP, 0, true, -30},
+        {Sender::kOwnBar, SB_PAGEDOWN, 0, true, 170},
+        {Sender::kOwnBar, SB_THUMBTRACK, 40, true, 40},
+        {Sender::kBarControl, SB_LINEDOWN, 0, true, 80},
+        {Sender::kBarControl, SB_PAGEUP, 0, true, -30},
+        {Sender::kBarControl, SB_THUMBTRACK, 0, true, 0},
+        // The page's own scroll-into-view requests keep their base.
+        {Sender::kPageItself, SB_LINEUP, 40, true, 30},
+        {Sender::kPageItself, SB_LINEDOWN, 40, true, 50},
+        {Sender::kPageItself, SB_LINEDOWN, 0, true, 10},
+        {Sender::kPageItself, SB_PAGEUP, 40, true, -60},
+        {Sender::kPageItself, SB_PAGEDOWN, 40, true, 140},
+        {Sender::kPageItself, SB_THUMBTRACK, 40, true, 40},
+        {Sender::kOwnBar, SB_THUMBPOSITION, 40, false, 7},
+        {Sender::kOwnBar, SB_TOP, 0, false, 7},
+        {Sender::kOwnBar, SB_BOTTOM, 0, false, 7},
+        {Sender::kPageItself, SB_ENDSCROLL, 40, false, 7},
+    };
     for (const Case& c : kCases) {
+        const HWND from = c.sender == Sender::kOwnBar       ? nullptr
+                          : c.sender == Sender::kBarControl ? bar
+                                                            : page;
         int position = 7;
-        EXPECT_EQ(c.moves, ScrollTarget(MAKEWPARAM(c.code, c.base), 100, position)) << c.code;
-        EXPECT_EQ(c.expected, position) << c.code;
+        EXPECT_EQ(c.moves, ScrollTarget(page, MAKEWPARAM(c.code, c.base),
+                                        reinterpret_cast<LPARAM>(from), 100, position))
+            << static_cast<int>(c.sender) << " " << c.code;
+        EXPECT_EQ(c.expected, position) << static_cast<int>(c.sender) << " " << c.code;
     }
+    DestroyWindow(page);
+}
+
+TEST(ScrollTarget, ThePagesOwnRequestsNameThePage) {
+    const HWND page = CreateWindowExW(0, L"Static", L"", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr,
+                                      Self(), nullptr);
+    PostPageScroll(page, SB_LINEDOWN, 345);
+    MSG message = {};
+    ASSERT_TRUE(PeekMessageW(&message, page, WM_VSCROLL, WM_VSCROLL, PM_REMOVE));
+    EXPECT_EQ(MAKEWPARAM(SB_LINEDOWN, 345), message.wParam);
+    EXPECT_EQ(reinterpret_cast<LPARAM>(page), message.lParam);
+    DestroyWindow(page);
 }
 
 class LargeButtonMode : public RegistryTest {};
