@@ -710,9 +710,12 @@ TEST_F(OptionsSheet, AFocusedControlBelowTheViewIsScrolledIntoIt) {
     GetWindowRect(Page(), &p);
     GetWindowRect(Item(1023), &r);
     ASSERT_GT(r.bottom, p.bottom) << "the template puts 1023 below the page's visible part";
-    const int expected = ScrolledIntoView(Page(), Item(1023), 0);
+    // The first control's focus, taken as the sheet opened, may scroll the shortened page
+    // before this point: the target is counted from where the page stands.
+    const int expected = ScrolledIntoView(Page(), Item(1023), ScrollPos());
     SendMessageW(Page(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Item(1023)), TRUE);
-    EXPECT_TRUE(Eventually([&] { return ScrollPos() == expected; })) << ScrollPos();
+    EXPECT_TRUE(Eventually([&] { return ScrollPos() == expected; }))
+        << ScrollPos() << " for " << expected;
 
     // Focus on a control above the view scrolls back up.
     SendMessageW(Page(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Item(1040)), TRUE);
