@@ -322,7 +322,7 @@ TEST_F(ForwardingFlowTest, PageFontsAreTheHandsetsInWeightAndFace) {
         EXPECT_EQ(13 * g_nScreenScale, made.lfHeight) << GetDlgCtrlID(control);
         const auto resolved = testing_support::Resolve(font);
         EXPECT_EQ(L"Tahoma", resolved.face) << GetDlgCtrlID(control);
-        EXPECT_TRUE(resolved.IsPinnedTahoma()) << GetDlgCtrlID(control);
+        EXPECT_EQ(L"Wine Tahoma Regular", resolved.file) << GetDlgCtrlID(control);
     };
     expectPageFont(Control(page_, IDC_LABEL_MAIN));
     HWND sheet = OpenForwarding();

@@ -246,6 +246,19 @@ class OptionsSheet : public testing_support::RegistryTest {
             return sheet_ != nullptr;
         })) << "the sheet did not open";
         threadId_ = id;
+        Settle();
+    }
+    // The sheet's thread handles its posted messages in order: once a marker posted now has
+    // been handled, so has what the page posted to itself while it opened (the first focused
+    // control's scroll-into-view, which would otherwise act on a page a test has shortened).
+    // The marker is a check box's pushed look, which tells its page nothing.
+    void Settle() {
+        const HWND marker = Item(7204);
+        ASSERT_NE(nullptr, marker);
+        PostMessageW(marker, BM_SETSTATE, TRUE, 0);
+        EXPECT_TRUE(Eventually(
+            [&] { return (SendMessageW(marker, BM_GETSTATE, 0, 0) & BST_PUSHED) != 0; }));
+        SendMessageW(marker, BM_SETSTATE, FALSE, 0);
     }
     // Waits for the sheet to close and gives what CreateVTOpt returned.
     int Closed() {
@@ -855,7 +868,9 @@ TEST_F(OptionsSheet, PageFontsAreTheHandsetsInWeightAndFace) {
             EXPECT_EQ(e.height, made.lfHeight) << e.page << "/" << e.id;
             const auto resolved = testing_support::Resolve(font);
             EXPECT_EQ(e.face, resolved.face) << e.page << "/" << e.id;
-            EXPECT_TRUE(resolved.IsPinnedTahoma()) << e.page << "/" << e.id;
+            // Weights from 600 up draw with the bold file, as Windows picks faces.
+            EXPECT_EQ(e.weight >= 600 ? L"Wine Tahoma Bold" : L"Wine Tahoma Regular", resolved.file)
+                << e.page << "/" << e.id;
         }
         // The template's own font, which the other controls keep.
         ShowPage(0);
