@@ -339,9 +339,9 @@ void OnSize(HWND page) noexcept {
     }
 }
 
-void OnVScroll(HWND page, WPARAM wParam) noexcept {
+void OnVScroll(HWND page, WPARAM wParam, LPARAM lParam) noexcept {
     int position = 0;
-    if (!ScrollTarget(wParam, g_nAboutPageHeight, position))
+    if (!ScrollTarget(page, wParam, lParam, g_nAboutPageHeight, position))
         return;
     SetPageScrollPos(page, position);
     MoveAboutRows(GetPageScrollPos(page));
@@ -432,7 +432,7 @@ INT_PTR CALLBACK AboutPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lP
             return FALSE;
         }
     case WM_VSCROLL:
-        OnVScroll(page, wParam);
+        OnVScroll(page, wParam, lParam);
         return FALSE;
     case WM_NOTIFY:
         desktop::DeliverPageActivation(page, lParam);

@@ -313,9 +313,9 @@ void OnSize(HWND page) noexcept {
         PostMessageW(page, UM_ENSUREVISIBLE, reinterpret_cast<WPARAM>(GetFocus()), 0);
 }
 
-void OnVScroll(HWND page, WPARAM wParam) noexcept {
+void OnVScroll(HWND page, WPARAM wParam, LPARAM lParam) noexcept {
     int position = 0;
-    if (!ScrollTarget(wParam, g_nOptionsPageHeight, position))
+    if (!ScrollTarget(page, wParam, lParam, g_nOptionsPageHeight, position))
         return;
     SetPageScrollPos(page, position);
     MoveScrollItems(GetPageScrollPos(page));
@@ -330,10 +330,10 @@ void OnEnsureVisible(HWND page, HWND control) noexcept {
     const int position = GetPageScrollPos(page);
     if (r.top < p.top) {
         const int base = 2 * r.top - r.bottom - p.top + position;
-        PostMessageW(page, WM_VSCROLL, MAKEWPARAM(SB_LINEUP, base < 0 ? 0 : base), 0);
+        PostPageScroll(page, SB_LINEUP, base < 0 ? 0 : base);
     } else if (r.bottom > p.bottom) {
         const int base = 2 * r.bottom - p.bottom - r.top + position;
-        PostMessageW(page, WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, base), 0);
+        PostPageScroll(page, SB_LINEDOWN, base);
     }
 }
 
@@ -408,7 +408,7 @@ INT_PTR CALLBACK VTOptPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lP
         g_bFollowFocus = FALSE;
         return FALSE;
     case WM_VSCROLL:
-        OnVScroll(page, wParam);
+        OnVScroll(page, wParam, lParam);
         return FALSE;
     case UM_ENSUREVISIBLE:
         OnEnsureVisible(page, reinterpret_cast<HWND>(wParam));

@@ -184,11 +184,8 @@ void RefreshControlFromTemplate(HINSTANCE instance, HWND page, const dlgtemplate
 
 HFONT CreateUIFont(HDC dc, const wchar_t* face, LONG height, LONG weight) noexcept {
     LOGFONTW font = {};
-    if (dc != nullptr) {
-        const HGDIOBJ current = GetCurrentObject(dc, OBJ_FONT);
-        if (current == nullptr || GetObjectW(current, sizeof font, &font) == 0)
-            return nullptr;
-    }
+    if (dc != nullptr && !desktop::GetDeviceFont(dc, font))
+        return nullptr;
     font.lfCharSet = DEFAULT_CHARSET;
     font.lfOutPrecision = OUT_DEFAULT_PRECIS;
     font.lfClipPrecision = CLIP_DEFAULT_PRECIS;
@@ -263,9 +260,15 @@ BOOL IsLargeButtonMode(DWORD dialerMode, DWORD largeMode) noexcept {
     return dialer == dialerMode && large == largeMode ? TRUE : FALSE;
 }
 
-bool ScrollTarget(WPARAM wParam, int pageStep, int& position) noexcept {
-    const int base = HIWORD(wParam);
-    switch (LOWORD(wParam)) {
+void PostPageScroll(HWND page, WORD code, int base) noexcept {
+    PostMessageW(page, WM_VSCROLL, MAKEWPARAM(code, base), reinterpret_cast<LPARAM>(page));
+}
+
+bool ScrollTarget(HWND page, WPARAM wParam, LPARAM lParam, int pageStep, int& position) noexcept {
+    const WORD code = LOWORD(wParam);
+    const bool ownRequest = reinterpret_cast<HWND>(lParam) == page;
+    const int base = ownRequest || code == SB_THUMBTRACK ? HIWORD(wParam) : GetPageScrollPos(page);
+    switch (code) {
     case SB_LINEUP:
         position = base - kScrollLine;
         return true;

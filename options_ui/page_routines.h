@@ -72,5 +72,10 @@ inline BOOL IsLargeButtonMode() noexcept {
 
 // Scroll step of a line on the pages that scroll.
 constexpr int kScrollLine = 10;
-// New position for a WM_VSCROLL request; false when the code moves nothing.
-bool ScrollTarget(WPARAM wParam, int pageStep, int& position) noexcept;
+// A scroll request the page makes of itself, carrying its base in the high word. It names the
+// page in lParam, which no scroll bar does: a window's own bar sends null, a control itself.
+void PostPageScroll(HWND page, WORD code, int base) noexcept;
+// New position for a WM_VSCROLL request; false when the code moves nothing. The page's own
+// requests and the thumb carry their base in the high word; a scroll bar's line and page
+// requests leave 0 there, so they move from where the page stands.
+bool ScrollTarget(HWND page, WPARAM wParam, LPARAM lParam, int pageStep, int& position) noexcept;

@@ -15,6 +15,19 @@ FARPROC GetProcAddressW(HMODULE module, const wchar_t* name) noexcept {
     return GetProcAddress(module, narrow);
 }
 
+BOOL GetDeviceFont(HDC dc, LOGFONTW& font) noexcept {
+    const HGDIOBJ current = GetCurrentObject(dc, OBJ_FONT);
+    if (current == nullptr)
+        return FALSE;
+    if (current != GetStockObject(SYSTEM_FONT))
+        return GetObjectW(current, sizeof font, &font) != 0;
+    font = LOGFONTW{};
+    font.lfWeight = FW_NORMAL;
+    font.lfPitchAndFamily = VARIABLE_PITCH | FF_SWISS;
+    wcscpy(font.lfFaceName, L"Tahoma");
+    return TRUE;
+}
+
 bool IsClassName(const wchar_t* found, const wchar_t* expected) noexcept {
     return _wcsicmp(found, expected) == 0;
 }
@@ -22,44 +35,62 @@ bool IsClassName(const wchar_t* found, const wchar_t* expected) noexcept {
 namespace {
 
 constexpr int kSheetTabControlId = 12320;
+constexpr int kSheetApplyButtonId = 0x3021;
+constexpr int kSheetHelpButtonId = 9;
 
-struct Shift {
-    HWND tabs;
-    int dx, dy;
-};
-
-// The tab control grows with the frame; the buttons below and beside it move with its edge.
-BOOL CALLBACK ShiftSheetChild(HWND child, LPARAM parameter) {
-    const auto* shift = reinterpret_cast<const Shift*>(parameter);
-    if (GetParent(child) != GetParent(shift->tabs))
-        return TRUE;
+RECT RectInParent(HWND window) noexcept {
     RECT r = {};
-    GetWindowRect(child, &r);
-    MapWindowPoints(nullptr, GetParent(child), reinterpret_cast<POINT*>(&r), 2);
-    if (child == shift->tabs)
-        SetWindowPos(child, nullptr, 0, 0, r.right - r.left + shift->dx,
-                     r.bottom - r.top + shift->dy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    else
-        SetWindowPos(child, nullptr, r.left + shift->dx, r.top + shift->dy, 0, 0,
-                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    return TRUE;
+    GetWindowRect(window, &r);
+    MapWindowPoints(nullptr, GetParent(window), reinterpret_cast<POINT*>(&r), 2);
+    return r;
 }
 
+// Moving a window that is in place would only bring another size change.
+void PlaceInParent(HWND window, const RECT& wanted) noexcept {
+    const RECT current = RectInParent(window);
+    if (!EqualRect(&current, &wanted))
+        SetWindowPos(window, nullptr, wanted.left, wanted.top, wanted.right - wanted.left,
+                     wanted.bottom - wanted.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The frame's client area spans the screen's width and reaches its bottom: the frame's sides
+// and bottom edge lie past the screen's edges, its title and menu stay on it.
+void FrameToScreen(HWND sheet) noexcept {
+    RECT window = {};
+    GetWindowRect(sheet, &window);
+    RECT client = {};
+    GetClientRect(sheet, &client);
+    MapWindowPoints(sheet, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    const int left = client.left - window.left;
+    const int right = window.right - client.right;
+    const int bottom = window.bottom - client.bottom;
+    const RECT wanted = {-left, 0, GetSystemMetrics(SM_CXSCREEN) + right,
+                         GetSystemMetrics(SM_CYSCREEN) + bottom};
+    // Every size change of a one-page sheet's page comes here: a frame in place would only be
+    // moved onto itself, with each of its children.
+    if (!EqualRect(&window, &wanted))
+        SetWindowPos(sheet, nullptr, wanted.left, wanted.top, wanted.right - wanted.left,
+                     wanted.bottom - wanted.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// Height of the tab control with its row of tabs and no display area.
+int TabRowHeight(HWND tabs) noexcept {
+    RECT r = {0, 0, 0, 0};
+    SendMessageW(tabs, TCM_ADJUSTRECT, TRUE, reinterpret_cast<LPARAM>(&r));
+    return r.bottom - r.top;
+}
+
+// The page takes the sheet's client area above the row of tabs, or all of it without tabs.
 void FitPageToSheet(HWND page) noexcept {
     const HWND sheet = GetParent(page);
-    const HWND tabs = sheet != nullptr ? GetDlgItem(sheet, kSheetTabControlId) : nullptr;
-    if (tabs == nullptr)
+    if (sheet == nullptr)
         return;
     RECT area = {};
-    GetWindowRect(tabs, &area);
-    MapWindowPoints(nullptr, sheet, reinterpret_cast<POINT*>(&area), 2);
-    SendMessageW(tabs, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
-    RECT current = {};
-    GetWindowRect(page, &current);
-    MapWindowPoints(nullptr, sheet, reinterpret_cast<POINT*>(&current), 2);
-    if (!EqualRect(&current, &area))
-        SetWindowPos(page, nullptr, area.left, area.top, area.right - area.left,
-                     area.bottom - area.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    GetClientRect(sheet, &area);
+    const HWND tabs = GetDlgItem(sheet, kSheetTabControlId);
+    if (tabs != nullptr && IsWindowVisible(tabs))
+        area.bottom = RectInParent(tabs).top;
+    PlaceInParent(page, area);
 }
 
 } // namespace
@@ -68,14 +99,14 @@ void FitSheetToScreen(HWND sheet) noexcept {
     const HWND tabs = GetDlgItem(sheet, kSheetTabControlId);
     if (tabs == nullptr)
         return;
-    RECT before = {};
-    GetClientRect(sheet, &before);
-    SetWindowPos(sheet, nullptr, 0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
-                 SWP_NOZORDER | SWP_NOACTIVATE);
-    RECT after = {};
-    GetClientRect(sheet, &after);
-    Shift shift = {tabs, after.right - before.right, after.bottom - before.bottom};
-    EnumChildWindows(sheet, ShiftSheetChild, reinterpret_cast<LPARAM>(&shift));
+    FrameToScreen(sheet);
+    for (int id : {IDOK, IDCANCEL, kSheetApplyButtonId, kSheetHelpButtonId}) {
+        if (const HWND button = GetDlgItem(sheet, id))
+            ShowWindow(button, SW_HIDE);
+    }
+    RECT client = {};
+    GetClientRect(sheet, &client);
+    PlaceInParent(tabs, {0, client.bottom - TabRowHeight(tabs), client.right, client.bottom});
 }
 
 void DeliverPageActivation(HWND page, LPARAM notifyHeader) noexcept {
@@ -92,10 +123,8 @@ void DeliverPageActivation(HWND page, LPARAM notifyHeader) noexcept {
 namespace {
 
 constexpr UINT_PTR kDoneSubclassId = 0x444F;
-constexpr int kSheetApplyButtonId = 0x3021;
-constexpr int kSheetHelpButtonId = 9;
 
-// The sheet's OK, from its button or from the Done item, goes to the page as the handset's
+// The sheet's OK, from the Enter key or from the Done item, goes to the page as the handset's
 // Done button does, and leaves the sheet open for the page to end.
 LRESULT CALLBACK PageDoneSubclass(HWND sheet, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                   DWORD_PTR) {
@@ -141,28 +170,12 @@ void FitPageToScreen(HWND page) noexcept {
     const HWND sheet = GetParent(page);
     if (sheet == nullptr)
         return;
-    // Every size change of the page comes here: a frame that fills the screen already would
-    // only be moved onto itself, with each of its children.
-    RECT frame = {};
-    GetWindowRect(sheet, &frame);
-    const RECT screen = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    if (!EqualRect(&frame, &screen))
-        FitSheetToScreen(sheet);
-    // The handset's one-page sheet is the page alone, confirmed by Done in the title bar; the
-    // desktop tab and buttons would only take its room.
-    for (int id : {kSheetTabControlId, IDOK, IDCANCEL, kSheetApplyButtonId, kSheetHelpButtonId}) {
-        if (const HWND control = GetDlgItem(sheet, id))
-            ShowWindow(control, SW_HIDE);
-    }
-    RECT client = {};
-    GetClientRect(sheet, &client);
-    RECT current = {};
-    GetWindowRect(page, &current);
-    MapWindowPoints(nullptr, sheet, reinterpret_cast<POINT*>(&current), 2);
-    // Moving a page that is in place would only bring another size change.
-    if (!EqualRect(&current, &client))
-        SetWindowPos(page, nullptr, 0, 0, client.right, client.bottom,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
+    FitSheetToScreen(sheet);
+    // The handset's one-page sheet is the page alone, confirmed by Done in the title bar: the
+    // desktop's row of one tab would only take its room.
+    if (const HWND tabs = GetDlgItem(sheet, kSheetTabControlId))
+        ShowWindow(tabs, SW_HIDE);
+    FitPageToSheet(page);
 }
 
 void ScaleToHandsetDensity(HWND dialog, int scale) noexcept {

@@ -32,13 +32,24 @@ constexpr DWORD LogoWindowStyle(DWORD handsetStyle) noexcept {
     return handsetStyle | WS_CHILD;
 }
 
+// The font a page's device context holds, as the handset's pages find it: there a fresh
+// device context holds the system's user interface font, Tahoma at normal weight; on desktop
+// it holds the stock "System" font, bold and of a fixed width, which fonts built from it would
+// inherit. Reads the context's current font; FALSE when it has none that can be read.
+BOOL GetDeviceFont(HDC dc, LOGFONTW& font) noexcept;
+
 // Class names as the handset compares them: its static class reports "static", desktop
 // Win32's reports "Static".
 bool IsClassName(const wchar_t* found, const wchar_t* expected) noexcept;
 
-// The handset's sheet fills the screen; desktop comctl32 sizes it to its pages and buttons.
-// Called once the sheet's frame is dressed: the frame takes the screen, its tab control the
-// room the buttons leave, and each page the tab control's display area when it is shown.
+// The handset's sheet fills the screen from edge to edge, its pages above a row of tabs at the
+// bottom, with no buttons: the user confirms and cancels with Done and the menu bar. Desktop
+// comctl32 sizes the sheet to its pages, insets them in the tab control's frame and adds OK,
+// Cancel, Apply and Help. Called once the sheet's frame is dressed: the frame's client area
+// takes the screen's width and reaches its bottom (the frame's sides and bottom edge lie past
+// the screen's edges), the buttons are hidden (a page's PSM_PRESSBUTTON still reaches the
+// sheet), the tab control keeps its row of tabs, and each page takes the rest of the client
+// area, from its left edge, when it is shown.
 void FitSheetToScreen(HWND sheet) noexcept;
 
 // Desktop property sheets send their pages no WM_ACTIVATE; the handset's pages act on it.
@@ -56,7 +67,7 @@ void EndSheetOfPage(HWND page) noexcept;
 void AddDoneButton(HWND sheet) noexcept;
 
 // A handset page asks the shell to fit it to the screen on a size change: here the page's
-// sheet fills the screen and the page the whole sheet, in place of the tab and buttons.
+// sheet fills the screen and the page the whole sheet, in place of the tab.
 void FitPageToScreen(HWND page) noexcept;
 
 // The handset's scaled screens run at twice the density, where dialog units are twice as many

@@ -9,12 +9,14 @@
 #include "import_patch.h"
 #include "qex3gvt.h"
 #include "registry_fixture.h"
+#include "screen_rules.h"
 #include "ui_driver.h"
 
 #include <ringmos.h>
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -128,7 +130,7 @@ TEST_F(ForwardingFlowTest, TypicalRequestFromQueryToUpdateAndBack) {
 
     HWND sheet = OpenForwarding();
     ASSERT_NE(nullptr, sheet);
-    EXPECT_TRUE(Visible(sheet));
+    EXPECT_TRUE(Visible(GetParent(Control(sheet, 1020)))) << "the page";
     const int pageControls[] = {
         IDC_TITLE, IDC_LABEL_MAIN,    IDC_LABEL_NOTE,  1020, 1021, 1022, 1023, 1050, 1051, 1052,
         1053,      IDC_NOREPLY_LABEL, IDC_NOREPLY_LIST};
@@ -211,6 +213,42 @@ TEST_F(ForwardingFlowTest, TypicalRequestFromQueryToUpdateAndBack) {
     EXPECT_EQ(2u, Calls(QEX_CALL_SETCF).size());
 }
 
+struct VisibleChildren {
+    HWND parent;
+    int count;
+};
+
+BOOL CALLBACK CountVisibleChild(HWND child, LPARAM parameter) {
+    auto* children = reinterpret_cast<VisibleChildren*>(parameter);
+    if (GetParent(child) == children->parent && IsWindowVisible(child))
+        ++children->count;
+    return TRUE;
+}
+
+TEST_F(ForwardingFlowTest, TheForwardingPageIsTheScreenBelowItsTitle) {
+    HWND sheet = OpenForwarding();
+    ASSERT_NE(nullptr, sheet);
+    const HWND page = GetParent(Control(sheet, 1020));
+    // The page's client area starts at the screen's left edge, spans its width and reaches
+    // its bottom, right below the sheet's title and menu.
+    RECT client = {};
+    GetClientRect(page, &client);
+    MapWindowPoints(page, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    RECT sheetClient = {};
+    GetClientRect(sheet, &sheetClient);
+    MapWindowPoints(sheet, nullptr, reinterpret_cast<POINT*>(&sheetClient), 2);
+    EXPECT_EQ(0, client.left);
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), client.right);
+    EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), client.bottom);
+    EXPECT_EQ(sheetClient.top, client.top);
+    // Neither tab nor buttons: the page alone, confirmed by Done.
+    VisibleChildren children = {sheet, 0};
+    EnumChildWindows(sheet, CountVisibleChild, reinterpret_cast<LPARAM>(&children));
+    EXPECT_EQ(1, children.count);
+    Done(sheet);
+    EXPECT_TRUE(WaitGone(sheet));
+}
+
 TEST_F(ForwardingFlowTest, ServicesPageTakesTheTemplateOfTheScreensShape) {
     RECT list, open;
     GetWindowRect(Control(services_, IDC_SERVICES_LIST), &list);
@@ -222,6 +260,80 @@ TEST_F(ForwardingFlowTest, ServicesPageTakesTheTemplateOfTheScreensShape) {
         EXPECT_GE(open.left, list.right);
     EXPECT_TRUE(Visible(Control(services_, IDC_SERVICES_OPEN)));
     EXPECT_TRUE(Visible(Control(services_, IDC_LABEL_MAIN)));
+}
+
+// Every window of the flow as this screen shows it: the services page, the query dialog and
+// the box of a failed query, the forwarding page, the update dialog and the box of a failed
+// update.
+TEST_F(ForwardingFlowTest, EveryWindowKeepsTheScreenRules) {
+    using testing_support::KeepsScreenRules;
+    EXPECT_TRUE(KeepsScreenRules(page_)) << "services page";
+    auto other = [this](std::initializer_list<HWND> known) {
+        return WaitForWindow(ui_->id(), [known](HWND w) {
+            return std::find(known.begin(), known.end(), w) == known.end();
+        });
+    };
+
+    QexStub_SetSilent(TRUE);
+    SendMessageW(Control(services_, IDC_SERVICES_LIST), LB_SETCURSEL, 0, 0);
+    Press(page_, IDC_SERVICES_OPEN);
+    HWND query = other({services_});
+    EXPECT_TRUE(KeepsScreenRules(query)) << "query dialog";
+    Press(query, IDCANCEL);
+    ASSERT_TRUE(WaitGone(query));
+
+    QexStub_SetSilent(FALSE);
+    QexStub_SetFailNext(1);
+    Press(page_, IDC_SERVICES_OPEN);
+    HWND box = WaitForRetryBox(ui_->id());
+    EXPECT_TRUE(KeepsScreenRules(box)) << "failed query";
+    Press(box, IDRETRY);
+    HWND sheet = WaitForWindowWith(ui_->id(), IDC_NOREPLY_LIST);
+    ASSERT_NE(nullptr, sheet);
+    EXPECT_TRUE(KeepsScreenRules(sheet)) << "forwarding page";
+
+    QexStub_SetSilent(TRUE);
+    Click(sheet, 1023);
+    Type(sheet, 1053, L"555");
+    Done(sheet);
+    HWND update = other({services_, sheet});
+    EXPECT_TRUE(KeepsScreenRules(update)) << "update dialog";
+    Press(update, IDCANCEL);
+    ASSERT_TRUE(WaitGone(update));
+
+    QexStub_SetSilent(FALSE);
+    QexStub_SetFailNext(1);
+    Done(sheet);
+    box = WaitForRetryBox(ui_->id());
+    EXPECT_TRUE(KeepsScreenRules(box)) << "failed update";
+    Press(box, IDCANCEL);
+    EXPECT_TRUE(WaitGone(sheet));
+}
+
+// The pages' own fonts: the handset's user interface font at the page's weight, resolved to
+// the pinned Tahoma.
+TEST_F(ForwardingFlowTest, PageFontsAreTheHandsetsInWeightAndFace) {
+    auto expectPageFont = [](HWND control) {
+        const auto font = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
+        LOGFONTW made = {};
+        ASSERT_NE(0, GetObjectW(font, sizeof made, &made)) << GetDlgCtrlID(control);
+        EXPECT_EQ(500, made.lfWeight) << GetDlgCtrlID(control);
+        EXPECT_STREQ(L"Tahoma", made.lfFaceName) << GetDlgCtrlID(control);
+        EXPECT_EQ(13 * g_nScreenScale, made.lfHeight) << GetDlgCtrlID(control);
+        const auto resolved = testing_support::Resolve(font);
+        EXPECT_EQ(L"Tahoma", resolved.face) << GetDlgCtrlID(control);
+        EXPECT_EQ(L"Wine Tahoma Regular", resolved.file) << GetDlgCtrlID(control);
+    };
+    expectPageFont(Control(page_, IDC_LABEL_MAIN));
+    HWND sheet = OpenForwarding();
+    ASSERT_NE(nullptr, sheet);
+    for (int id :
+         {int{IDC_LABEL_MAIN}, 1020, int{IDC_LABEL_NOTE}, 1021, int{IDC_NOREPLY_LABEL}, 1022, 1023})
+        expectPageFont(Control(sheet, id));
+    const auto edit = reinterpret_cast<HFONT>(SendMessageW(Control(sheet, 1050), WM_GETFONT, 0, 0));
+    EXPECT_TRUE(testing_support::Resolve(edit).IsPinnedTahoma()) << "the template's font";
+    PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+    EXPECT_TRUE(WaitGone(sheet));
 }
 
 TEST_F(ForwardingFlowTest, OpenWithoutSelectionOpensNothing) {
@@ -294,7 +406,7 @@ TEST_F(ForwardingFlowTest, ThePageFontDiesWithThePage) {
     const HGDIOBJ font =
         reinterpret_cast<HGDIOBJ>(SendMessageW(Control(page_, IDC_LABEL_MAIN), WM_GETFONT, 0, 0));
     ASSERT_EQ(static_cast<DWORD>(OBJ_FONT), GetObjectType(font));
-    PostMessageW(services_, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+    PostMessageW(services_, WM_COMMAND, IDM_SHEET_CANCEL, 0);
     ASSERT_TRUE(WaitGone(services_));
     EXPECT_TRUE(ui_->wait());
     EXPECT_EQ(0u, GetObjectType(font)) << "deleted at WM_DESTROY";

@@ -9,10 +9,12 @@
 #include "options_ui/dlgtemplate.h"
 #include "qex3gvt.h"
 #include "registry_fixture.h"
+#include "screen_rules.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <mutex>
 #include <set>
@@ -149,6 +151,52 @@ BOOL CALLBACK CollectText(HWND window, LPARAM parameter) {
     return TRUE;
 }
 
+enum class BarPart { kUpArrow, kDownArrow, kTroughAbove, kTroughBelow };
+
+// A left click on a part of the window's vertical scroll bar, the button's press and release
+// as the mouse delivers them: the platform's own scroll bar then tracks the click and sends the
+// window its requests.
+void ClickScrollBar(HWND window, BarPart part) {
+    SCROLLBARINFO info = {};
+    info.cbSize = sizeof info;
+    ASSERT_TRUE(GetScrollBarInfo(window, OBJID_VSCROLL, &info));
+    ASSERT_EQ(0u, info.rgstate[0] & STATE_SYSTEM_INVISIBLE) << "the bar shows";
+    const RECT& bar = info.rcScrollBar;
+    const int arrow = GetSystemMetrics(SM_CYVSCROLL);
+    const int length = bar.bottom - bar.top;
+    ASSERT_GT(length, 3 * arrow);
+    int y = 0;
+    switch (part) {
+    case BarPart::kUpArrow:
+        y = arrow / 2;
+        break;
+    case BarPart::kDownArrow:
+        y = length - arrow / 2;
+        break;
+    case BarPart::kTroughAbove:
+        ASSERT_GT(info.xyThumbTop, arrow + 2) << "room above the thumb";
+        y = (arrow + info.xyThumbTop) / 2;
+        break;
+    case BarPart::kTroughBelow:
+        ASSERT_LT(info.xyThumbBottom, length - arrow - 2) << "room below the thumb";
+        y = (info.xyThumbBottom + length - arrow) / 2;
+        break;
+    }
+    POINT at = {(bar.left + bar.right) / 2, bar.top + y};
+    PostMessageW(window, WM_NCLBUTTONDOWN, HTVSCROLL, MAKELPARAM(at.x, at.y));
+    ScreenToClient(window, &at);
+    PostMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+}
+
+// The last position the page can scroll to.
+int LastScrollPos(HWND page) {
+    SCROLLINFO info = {};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_ALL;
+    GetScrollInfo(page, SB_VERT, &info);
+    return info.nMax - static_cast<int>(info.nPage) + 1;
+}
+
 class OptionsSheet : public testing_support::RegistryTest {
   protected:
     void SetUp() override {
@@ -182,6 +230,19 @@ class OptionsSheet : public testing_support::RegistryTest {
             return sheet_ != nullptr;
         })) << "the sheet did not open";
         threadId_ = id;
+        Settle();
+    }
+    // The sheet's thread handles its posted messages in order: once a marker posted now has
+    // been handled, so has what the page posted to itself while it opened (the first focused
+    // control's scroll-into-view, which would otherwise act on a page a test has shortened).
+    // The marker is a check box's pushed look, which tells its page nothing.
+    void Settle() {
+        const HWND marker = Item(7204);
+        ASSERT_NE(nullptr, marker);
+        PostMessageW(marker, BM_SETSTATE, TRUE, 0);
+        EXPECT_TRUE(Eventually(
+            [&] { return (SendMessageW(marker, BM_GETSTATE, 0, 0) & BST_PUSHED) != 0; }));
+        SendMessageW(marker, BM_SETSTATE, FALSE, 0);
     }
     // Waits for the sheet to close and gives what CreateVTOpt returned.
     int Closed() {
@@ -189,8 +250,13 @@ class OptionsSheet : public testing_support::RegistryTest {
             return -200;
         return run_.result;
     }
-    int Press(int button) {
-        PostMessageW(sheet_, PSM_PRESSBUTTON, button, 0);
+    // The menu bar's Cancel and OK, as the user picks them: the sheet has no buttons of its own.
+    int Cancel() {
+        PostMessageW(sheet_, WM_COMMAND, 2200, 0);
+        return Closed();
+    }
+    int Confirm() {
+        PostMessageW(sheet_, WM_COMMAND, 2201, 0);
         return Closed();
     }
 
@@ -223,6 +289,21 @@ class OptionsSheet : public testing_support::RegistryTest {
         GetWindowRect(Page(), &r);
         SetWindowPos(Page(), nullptr, 0, 0, r.right - r.left, 100,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+
+    // Clicks the parts of the page's scroll bar in turn, each moving the page by its step from
+    // where the page stands, and the row with it; gives where the page ended.
+    int ClickThroughScrollBar(const std::vector<std::pair<BarPart, int>>& clicks, HWND row) {
+        const int top = PageRect(Page(), row).top + ScrollPos();
+        int expected = ScrollPos();
+        for (size_t i = 0; i < clicks.size(); ++i) {
+            expected = std::max(0, std::min(LastScrollPos(Page()), expected + clicks[i].second));
+            ClickScrollBar(Page(), clicks[i].first);
+            EXPECT_TRUE(Eventually([&] { return ScrollPos() == expected; }))
+                << "click " << i << ": at " << ScrollPos() << ", not " << expected;
+            EXPECT_EQ(top - expected, PageRect(Page(), row).top) << "click " << i;
+        }
+        return expected;
     }
 
     // A message box of the sheet's thread with the sheet's title, or null.
@@ -264,11 +345,7 @@ TEST_F(OptionsSheet, OpensDressedWithTheTemplateForTheScreen) {
                &font);
     EXPECT_EQ(13 * ExpectedScale(), font.lfHeight);
 
-    // Every control stands where the screen's template puts it, also left to right: the page
-    // does not stand at the screen's left edge.
-    RECT page = {};
-    GetWindowRect(Page(), &page);
-    ASSERT_GT(page.left, 0);
+    // Every control stands where the screen's template puts it, also left to right.
     const WORD layout = TallScreen() ? 7303 : 7301;
     for (WORD id :
          {1030, 1040, 7200, 7201, 1032, 1041, 1033, 7204, 1022, 1023, 1034, 1020, 1021, 1035}) {
@@ -279,7 +356,55 @@ TEST_F(OptionsSheet, OpensDressedWithTheTemplateForTheScreen) {
         // The focused control may have been scrolled into view.
         EXPECT_EQ(want.top - ScrollPos(), got.top) << id;
     }
-    EXPECT_EQ(1, Press(PSBTN_CANCEL));
+    EXPECT_EQ(1, Cancel());
+}
+
+BOOL CALLBACK CollectVisibleChild(HWND child, LPARAM parameter) {
+    auto* found = reinterpret_cast<std::vector<HWND>*>(parameter);
+    if (GetParent(child) == GetParent(found->front()) && IsWindowVisible(child))
+        found->push_back(child);
+    return TRUE;
+}
+
+TEST_F(OptionsSheet, ShowsWhatTheHandsetShows) {
+    SetDword(HKEY_LOCAL_MACHINE, kPhoneKey, L"SupportCF", 1);
+    Open();
+    const HWND tabs = GetDlgItem(sheet_, 12320);
+    RECT row = {};
+    GetWindowRect(tabs, &row);
+    EXPECT_EQ(0, row.left);
+    EXPECT_EQ(ScreenWidth(), row.right);
+    EXPECT_EQ(ScreenHeight(), row.bottom) << "the tabs run along the screen's bottom";
+    for (int index : {0, 1, 2}) {
+        ShowPage(index);
+        // The page's client area starts at the screen's left edge and spans its width, from
+        // the menu bar down to the tabs.
+        RECT client = {};
+        GetClientRect(Page(), &client);
+        MapWindowPoints(Page(), nullptr, reinterpret_cast<POINT*>(&client), 2);
+        const int bar =
+            GetWindowLongW(Page(), GWL_STYLE) & WS_VSCROLL ? GetSystemMetrics(SM_CXVSCROLL) : 0;
+        EXPECT_EQ(0, client.left) << index;
+        EXPECT_EQ(ScreenWidth() - bar, client.right) << index;
+        RECT page = {};
+        GetWindowRect(Page(), &page);
+        EXPECT_EQ(0, page.left) << index;
+        EXPECT_EQ(ScreenWidth(), page.right) << index;
+        EXPECT_EQ(row.top, page.bottom) << index;
+        RECT sheetClient = {};
+        GetClientRect(sheet_, &sheetClient);
+        MapWindowPoints(sheet_, nullptr, reinterpret_cast<POINT*>(&sheetClient), 2);
+        EXPECT_EQ(sheetClient.top, page.top) << index;
+        // No OK, Cancel or Apply under the pages: the tabs and the page shown are all there is.
+        std::vector<HWND> visible = {tabs};
+        EnumChildWindows(sheet_, CollectVisibleChild, reinterpret_cast<LPARAM>(&visible));
+        visible.erase(visible.begin());
+        std::vector<HWND> expected = {tabs, Page()};
+        std::sort(visible.begin(), visible.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(expected, visible) << index;
+    }
+    EXPECT_EQ(1, Cancel());
 }
 
 TEST_F(OptionsSheet, WithForwardingSupportTheServicesPageStandsInTheMiddle) {
@@ -290,7 +415,7 @@ TEST_F(OptionsSheet, WithForwardingSupportTheServicesPageStandsInTheMiddle) {
     EXPECT_NE(nullptr, Item(7206)) << "template 7302, the services list";
     ShowPage(2);
     EXPECT_NE(nullptr, Item(7209)) << "template 7308, the About page";
-    EXPECT_EQ(1, Press(PSBTN_CANCEL));
+    EXPECT_EQ(1, Cancel());
 }
 
 TEST_F(OptionsSheet, ShowsTheStoredRecord) {
@@ -322,7 +447,7 @@ TEST_F(OptionsSheet, ShowsTheStoredRecord) {
     EXPECT_EQ(L"C:\\pictures\\me.jpg", TextOf(Item(7200)));
     EXPECT_FALSE(IsWindowEnabled(Item(7200)));
     EXPECT_FALSE(IsWindowEnabled(Item(7201)));
-    EXPECT_EQ(1, Press(PSBTN_CANCEL));
+    EXPECT_EQ(1, Cancel());
 }
 
 TEST_F(OptionsSheet, APictureChoiceWithoutPathIsStoredAsTheStandardPicture) {
@@ -333,7 +458,7 @@ TEST_F(OptionsSheet, APictureChoiceWithoutPathIsStoredAsTheStandardPicture) {
     EXPECT_EQ(3, Chosen(1040));
     EXPECT_TRUE(IsWindowEnabled(Item(7200)));
     EXPECT_TRUE(IsWindowEnabled(Item(7201)));
-    EXPECT_EQ(1, Press(PSBTN_OK));
+    EXPECT_EQ(1, Confirm());
     EXPECT_EQ(3u, Stored().MuteVideo);
 }
 
@@ -348,7 +473,7 @@ TEST_F(OptionsSheet, ThePictureChoiceEnablesPathAndBrowse) {
         EXPECT_EQ(c.enabled, IsWindowEnabled(Item(7200)) != FALSE) << c.item;
         EXPECT_EQ(c.enabled, IsWindowEnabled(Item(7201)) != FALSE) << c.item;
     }
-    EXPECT_EQ(1, Press(PSBTN_CANCEL));
+    EXPECT_EQ(1, Cancel());
 }
 
 TEST_F(OptionsSheet, ConfirmingStoresWhatTheUserChose) {
@@ -360,7 +485,7 @@ TEST_F(OptionsSheet, ConfirmingStoresWhatTheUserChose) {
     Click(1023);
     Choose(1040, 1);
     Choose(1041, 2);
-    EXPECT_EQ(1, Press(PSBTN_OK));
+    EXPECT_EQ(1, Confirm());
     const VTOptSetting s = Stored();
     EXPECT_EQ(TRUE, s.bShowCallTime);
     EXPECT_EQ(FALSE, s.bShowPhoneNum_Name);
@@ -371,10 +496,11 @@ TEST_F(OptionsSheet, ConfirmingStoresWhatTheUserChose) {
     EXPECT_EQ(2u, s.ViewMode);
 }
 
-TEST_F(OptionsSheet, ApplyingStoresAndClosesTheSheet) {
+TEST_F(OptionsSheet, AnApplyRequestStoresAndClosesTheSheet) {
     Open();
     Click(1020);
     Choose(1041, 1);
+    // A program's request: the sheet shows no Apply button.
     PostMessageW(sheet_, PSM_PRESSBUTTON, PSBTN_APPLYNOW, 0);
     EXPECT_EQ(1, Closed()) << "the page confirms the sheet after storing";
     const VTOptSetting s = Stored();
@@ -388,8 +514,8 @@ TEST_F(OptionsSheet, LeavingWithoutConfirmingStoresNothing) {
         std::function<void(HWND)> leave;
     };
     const Way kWays[] = {
-        {"cancel button",
-         [](HWND sheet) { PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0); }},
+        {"title bar's close box",
+         [](HWND sheet) { PostMessageW(sheet, WM_SYSCOMMAND, SC_CLOSE, 0); }},
         {"menu command 2200", [](HWND sheet) { SendMessageW(sheet, WM_COMMAND, 2200, 0); }},
         {"deactivation towards no window",
          [](HWND sheet) { SendMessageW(sheet, WM_ACTIVATE, WA_INACTIVE, 0); }},
@@ -421,7 +547,7 @@ TEST_F(OptionsSheet, DeactivationTowardsAnotherWindowKeepsTheSheet) {
     Sleep(100);
     EXPECT_TRUE(IsWindow(sheet_));
     EXPECT_EQ(WAIT_TIMEOUT, WaitForSingleObject(thread_, 0));
-    EXPECT_EQ(1, Press(PSBTN_CANCEL));
+    EXPECT_EQ(1, Cancel());
 }
 
 TEST_F(OptionsSheet, TheDoneItemConfirmsTheSheet) {
@@ -497,7 +623,7 @@ TEST_F(OptionsSheet, ThePickerTakesPicturesOnly) {
     AygStub_QueuePickerAnswer(L"C:\\other.png", FALSE);
     SendMessageW(Item(7201), BM_CLICK, 0, 0);
     EXPECT_EQ(L"C:\\kept.png", TextOf(Item(7200)));
-    EXPECT_EQ(1, Press(PSBTN_OK));
+    EXPECT_EQ(1, Confirm());
     const VTOptSetting s = Stored();
     EXPECT_STREQ(L"C:\\kept.png", s.PicFileName);
     EXPECT_EQ(2u, s.MuteVideo);
@@ -517,7 +643,7 @@ TEST_F(OptionsSheet, RelayoutKeepsTextAndSelections) {
     EXPECT_EQ(L"C:\\typed.jpg", TextOf(Item(7200)));
     EXPECT_EQ(L"Show name and number", TextOf(Item(1021))) << "the template's caption is back";
     EXPECT_EQ(template1021.top, PageRect(Page(), Item(1021)).top);
-    EXPECT_EQ(1, Press(PSBTN_CANCEL));
+    EXPECT_EQ(1, Cancel());
 }
 
 TEST_F(OptionsSheet, LargeButtonModeOffersTwoLayoutsAndItsOwnCaption) {
@@ -532,7 +658,7 @@ TEST_F(OptionsSheet, LargeButtonModeOffersTwoLayoutsAndItsOwnCaption) {
     EXPECT_EQ(LibraryString(7600), TextOf(Item(1021)));
     Resize();
     EXPECT_EQ(LibraryString(7600), TextOf(Item(1021))) << "after every relayout";
-    EXPECT_EQ(1, Press(PSBTN_OK));
+    EXPECT_EQ(1, Confirm());
     EXPECT_EQ(0xFFFFFFFFu, Stored().ViewMode);
 }
 
@@ -549,13 +675,15 @@ TEST_F(OptionsSheet, ScrollsItsControlsUpWithoutMovingThemSideways) {
         WORD code, base;
         int expected;
     };
-    for (const Case& c : {Case{SB_LINEDOWN, 30, 40}, Case{SB_LINEUP, 30, 20},
-                          Case{SB_THUMBTRACK, 0, 0}, Case{SB_ENDSCROLL, 50, 0}}) {
+    // Line requests move from where the page stands, as the scroll bar leaves 0 in the high word.
+    for (const Case& c :
+         {Case{SB_LINEDOWN, 0, 40}, Case{SB_LINEDOWN, 0, 50}, Case{SB_LINEUP, 0, 40},
+          Case{SB_THUMBTRACK, 0, 0}, Case{SB_ENDSCROLL, 50, 0}}) {
         SendMessageW(Page(), WM_VSCROLL, MAKEWPARAM(c.code, c.base), 0);
         EXPECT_EQ(c.expected, ScrollPos()) << c.code;
         EXPECT_EQ(before.top - c.expected, PageRect(Page(), Item(1030)).top) << c.code;
     }
-    EXPECT_EQ(1, Press(PSBTN_CANCEL));
+    EXPECT_EQ(1, Cancel());
 }
 
 // Where the page must stand for the control to end its own height plus 10 above the bottom.
@@ -579,9 +707,12 @@ TEST_F(OptionsSheet, AFocusedControlBelowTheViewIsScrolledIntoIt) {
     GetWindowRect(Page(), &p);
     GetWindowRect(Item(1023), &r);
     ASSERT_GT(r.bottom, p.bottom) << "the template puts 1023 below the page's visible part";
-    const int expected = ScrolledIntoView(Page(), Item(1023), 0);
+    // The first control's focus, taken as the sheet opened, may scroll the shortened page
+    // before this point: the target is counted from where the page stands.
+    const int expected = ScrolledIntoView(Page(), Item(1023), ScrollPos());
     SendMessageW(Page(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Item(1023)), TRUE);
-    EXPECT_TRUE(Eventually([&] { return ScrollPos() == expected; })) << ScrollPos();
+    EXPECT_TRUE(Eventually([&] { return ScrollPos() == expected; }))
+        << ScrollPos() << " for " << expected;
 
     // Focus on a control above the view scrolls back up.
     SendMessageW(Page(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Item(1040)), TRUE);
@@ -590,7 +721,39 @@ TEST_F(OptionsSheet, AFocusedControlBelowTheViewIsScrolledIntoIt) {
         GetWindowRect(Item(1040), &top);
         return top.top >= p.top;
     }));
-    EXPECT_EQ(1, Press(PSBTN_CANCEL));
+    EXPECT_EQ(1, Cancel());
+}
+
+TEST_F(OptionsSheet, ArrowAndTroughClicksMoveFromWhereThePageStands) {
+    Open();
+    ShortenPage();
+    ASSERT_GT(LastScrollPos(Page()), 130) << "the page has room to scroll";
+    const int line = 10, page = 100;
+    const int position = ClickThroughScrollBar({{BarPart::kDownArrow, line},
+                                                {BarPart::kDownArrow, line},
+                                                {BarPart::kDownArrow, line},
+                                                {BarPart::kTroughBelow, page},
+                                                {BarPart::kUpArrow, -line},
+                                                {BarPart::kTroughAbove, -page},
+                                                {BarPart::kDownArrow, line}},
+                                               Item(1030));
+    ASSERT_EQ(30, position);
+
+    // The page's own scroll-into-view requests keep their base after the bar's.
+    RECT p = {}, r = {};
+    GetWindowRect(Page(), &p);
+    GetWindowRect(Item(1021), &r);
+    ASSERT_GT(r.bottom, p.bottom) << "1021 lies below the view";
+    const int below = ScrolledIntoView(Page(), Item(1021), position);
+    SendMessageW(Page(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Item(1021)), TRUE);
+    EXPECT_TRUE(Eventually([&] { return ScrollPos() == below; })) << ScrollPos();
+    GetWindowRect(Item(1040), &r);
+    ASSERT_LT(r.top, p.top) << "1040 lies above the view";
+    const int above =
+        std::max(0, below + static_cast<int>((r.top - p.top) - (r.bottom - r.top)) - 10);
+    SendMessageW(Page(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Item(1040)), TRUE);
+    EXPECT_TRUE(Eventually([&] { return ScrollPos() == above; })) << ScrollPos();
+    EXPECT_EQ(1, Cancel());
 }
 
 TEST_F(OptionsSheet, WithTheInputPanelUpEachSizeKeepsTheFocusVisible) {
@@ -616,14 +779,92 @@ TEST_F(OptionsSheet, WithTheInputPanelUpEachSizeKeepsTheFocusVisible) {
     Resize();
     Sleep(100);
     EXPECT_EQ(0, ScrollPos());
-    EXPECT_EQ(1, Press(PSBTN_CANCEL));
+    EXPECT_EQ(1, Cancel());
 }
 
 TEST_F(OptionsSheet, WithTemplateFontsNoLabelFontIsMade) {
     SetDword(HKEY_LOCAL_MACHINE, kPhoneKey, L"bDBMUI", 1);
     Open();
     EXPECT_EQ(SendMessageW(Page(), WM_GETFONT, 0, 0), SendMessageW(Item(1030), WM_GETFONT, 0, 0));
-    EXPECT_EQ(1, Press(PSBTN_CANCEL));
+    EXPECT_EQ(1, Cancel());
+}
+
+// The About page's large-button rows and logo stand where AboutLargeLayout puts them.
+constexpr const char kLargeTable[] = "screen pixels of AboutLargeLayout";
+const std::initializer_list<testing_support::Exemption> kLargeRows = {
+    {0, kLargeTable},    {1030, kLargeTable}, {1035, kLargeTable}, {7209, kLargeTable},
+    {1033, kLargeTable}, {1032, kLargeTable}, {1034, kLargeTable}};
+
+TEST_F(OptionsSheet, BothPagesKeepTheScreenRulesInBothLooks) {
+    using testing_support::KeepsScreenRules;
+    WriteBitmapFile(kLogo, 109, 41);
+    WriteBitmapFile(kLargeLogo, 109, 41);
+    for (bool large : {false, true}) {
+        SetDword(HKEY_LOCAL_MACHINE, kLargeButtonKey, L"DialerMode", large ? 5 : 0);
+        SetDword(HKEY_LOCAL_MACHINE, kLargeButtonKey, L"LargeMode", 12);
+        Open();
+        EXPECT_TRUE(KeepsScreenRules(Page())) << "options page, large " << large;
+        ShowPage(1);
+        EXPECT_TRUE(large ? KeepsScreenRules(Page(), kLargeRows) : KeepsScreenRules(Page()))
+            << "About page, large " << large;
+        EXPECT_EQ(1, Cancel());
+        CloseHandle(thread_);
+        thread_ = nullptr;
+        sheet_ = nullptr;
+    }
+}
+
+// What the pages make from their device context comes out as the handset's: Tahoma at normal
+// weight, combined with each page's weight; and every face resolves to the pinned Tahoma.
+TEST_F(OptionsSheet, PageFontsAreTheHandsetsInWeightAndFace) {
+    struct Expected {
+        int page;
+        WORD id;
+        LONG height, weight;
+        const wchar_t* face;
+    };
+    const int s = ExpectedScale();
+    const wchar_t* const large = L"Helvetica Neue LTd Pro 55 Roman";
+    const struct {
+        bool large;
+        std::vector<Expected> fonts;
+    } looks[] = {
+        {false,
+         {{0, 1030, 13 * s, 984, L"Tahoma"},
+          {0, 1035, 13 * s, 984, L"Tahoma"},
+          {1, 1030, 16 * s, 956, L"Tahoma"},
+          {1, 1032, 16 * s, 400, L"Tahoma"}}},
+        {true,
+         {{0, 1034, 13 * s, 984, L"Tahoma"}, {1, 1030, 43, 500, large}, {1, 1034, 14, 500, large}}},
+    };
+    for (const auto& look : looks) {
+        SetDword(HKEY_LOCAL_MACHINE, kLargeButtonKey, L"DialerMode", look.large ? 5 : 0);
+        SetDword(HKEY_LOCAL_MACHINE, kLargeButtonKey, L"LargeMode", 12);
+        Open();
+        for (const Expected& e : look.fonts) {
+            ShowPage(e.page);
+            const auto font = reinterpret_cast<HFONT>(SendMessageW(Item(e.id), WM_GETFONT, 0, 0));
+            LOGFONTW made = {};
+            ASSERT_NE(0, GetObjectW(font, sizeof made, &made)) << e.id;
+            EXPECT_EQ(e.weight, made.lfWeight) << e.page << "/" << e.id;
+            EXPECT_STREQ(e.face, made.lfFaceName) << e.page << "/" << e.id;
+            EXPECT_EQ(0, made.lfWidth) << e.page << "/" << e.id;
+            EXPECT_EQ(e.height, made.lfHeight) << e.page << "/" << e.id;
+            const auto resolved = testing_support::Resolve(font);
+            EXPECT_EQ(e.face, resolved.face) << e.page << "/" << e.id;
+            // Weights from 600 up draw with the bold file, as Windows picks faces.
+            EXPECT_EQ(e.weight >= 600 ? L"Wine Tahoma Bold" : L"Wine Tahoma Regular", resolved.file)
+                << e.page << "/" << e.id;
+        }
+        // The template's own font, which the other controls keep.
+        ShowPage(0);
+        const auto dialogFont = reinterpret_cast<HFONT>(SendMessageW(Item(1020), WM_GETFONT, 0, 0));
+        EXPECT_TRUE(testing_support::Resolve(dialogFont).IsPinnedTahoma());
+        EXPECT_EQ(1, Cancel());
+        CloseHandle(thread_);
+        thread_ = nullptr;
+        sheet_ = nullptr;
+    }
 }
 
 int g_reportedWidth = 0;
@@ -648,7 +889,7 @@ TEST_F(OptionsSheet, OnceRaisedTheScaleFactorStays) {
     };
     Open();
     EXPECT_EQ(13, labelHeight());
-    Press(PSBTN_CANCEL);
+    Cancel();
     CloseHandle(thread_);
     thread_ = nullptr;
     sheet_ = nullptr;
@@ -660,14 +901,14 @@ TEST_F(OptionsSheet, OnceRaisedTheScaleFactorStays) {
         ASSERT_TRUE(metrics.active());
         Open();
         EXPECT_EQ(26, labelHeight()) << "a VGA screen";
-        Press(PSBTN_CANCEL);
+        Cancel();
         CloseHandle(thread_);
         thread_ = nullptr;
         sheet_ = nullptr;
     }
     Open();
     EXPECT_EQ(26, labelHeight()) << "back on this screen";
-    EXPECT_EQ(1, Press(PSBTN_CANCEL));
+    EXPECT_EQ(1, Cancel());
 }
 
 class AboutPage : public OptionsSheet {
@@ -712,14 +953,14 @@ TEST_F(AboutPage, ShowsTheVersionAndTheFilesYear) {
     SendMessageW(Page(), WM_ACTIVATE, WA_ACTIVE, 0);
     EXPECT_EQ(version, TextOf(Item(7209)));
     EXPECT_EQ(year, TextOf(Item(1033)));
-    EXPECT_EQ(1, Press(PSBTN_CANCEL));
+    EXPECT_EQ(1, Cancel());
 }
 
 TEST_F(AboutPage, TheVersionLineCarriesTheServiceModulesVersion) {
     QexStub_SetVersion(4242);
     OpenAbout();
     EXPECT_NE(std::wstring::npos, TextOf(Item(7209)).find(L"4242")) << TextOf(Item(7209));
-    EXPECT_EQ(1, Press(PSBTN_CANCEL));
+    EXPECT_EQ(1, Cancel());
     QexStub_SetVersion(kQexStubDefaultVersion);
 }
 
@@ -734,7 +975,7 @@ TEST_F(AboutPage, FormattedTextsAreCutAt255Characters) {
     SendMessageW(Page(), WM_ACTIVATE, WA_ACTIVE, 0);
     EXPECT_EQ(std::wstring(240, L'v') + std::wstring(15, L' '), TextOf(Item(7209)));
     EXPECT_EQ(std::wstring(240, L'y') + L"\u00A9" + std::wstring(14, L' '), TextOf(Item(1033)));
-    EXPECT_EQ(1, Press(PSBTN_CANCEL));
+    EXPECT_EQ(1, Cancel());
 }
 
 BOOL WINAPI UnreadableAttributes(LPCWSTR, GET_FILEEX_INFO_LEVELS, LPVOID) {
@@ -749,7 +990,7 @@ TEST_F(AboutPage, AnUnreadableFileDateGivesTheYearZero) {
     OpenAbout();
     const std::wstring year = TextOf(Item(1033));
     EXPECT_NE(std::wstring::npos, year.find(L"\u00A9 0")) << year;
-    EXPECT_EQ(1, Press(PSBTN_CANCEL));
+    EXPECT_EQ(1, Cancel());
 }
 
 TEST_F(AboutPage, TheLogoFollowsItsFileAndTheBlockingKey) {
@@ -789,7 +1030,7 @@ TEST_F(AboutPage, TheLogoFollowsItsFileAndTheBlockingKey) {
                 EXPECT_EQ(0, r.top) << c.name;
             }
         }
-        EXPECT_EQ(1, Press(PSBTN_CANCEL));
+        EXPECT_EQ(1, Cancel());
         CloseHandle(thread_);
         thread_ = nullptr;
         sheet_ = nullptr;
@@ -815,7 +1056,7 @@ TEST_F(AboutPage, TheNormalLookStacksItsRowsOnEveryRelayout) {
     GetClientRect(Page(), &page);
     SendMessageW(Page(), WM_SIZE, SIZE_RESTORED, MAKELPARAM(page.right, page.bottom));
     expectStacked("after a relayout");
-    EXPECT_EQ(1, Press(PSBTN_CANCEL));
+    EXPECT_EQ(1, Cancel());
 }
 
 TEST_F(AboutPage, LargeButtonModePlacesRowsAndLogoAtFixedPixels) {
@@ -864,7 +1105,25 @@ TEST_F(AboutPage, LargeButtonModePlacesRowsAndLogoAtFixedPixels) {
         EXPECT_GT(info.nMax, 251);
     else
         EXPECT_EQ(0, info.nMax) << "tall and square screens do not scroll";
-    EXPECT_EQ(1, Press(PSBTN_CANCEL));
+    EXPECT_EQ(1, Cancel());
+}
+
+TEST_F(AboutPage, ArrowAndTroughClicksMoveFromWhereThePageStands) {
+    if (ScreenWidth() <= ScreenHeight())
+        GTEST_SKIP() << "the About page scrolls on wider than tall screens only";
+    OpenAbout();
+    // Content taller than the page, as a smaller screen would make it.
+    ShortenPage();
+    ASSERT_GT(LastScrollPos(Page()), 130) << "the page has room to scroll";
+    const int line = 10, page = 100;
+    ClickThroughScrollBar({{BarPart::kDownArrow, line},
+                           {BarPart::kDownArrow, line},
+                           {BarPart::kDownArrow, line},
+                           {BarPart::kTroughBelow, page},
+                           {BarPart::kUpArrow, -line},
+                           {BarPart::kTroughAbove, -page}},
+                          Item(1030));
+    EXPECT_EQ(1, Cancel());
 }
 
 // Every font the library makes, from its creation to its deletion.
@@ -911,11 +1170,11 @@ TEST_F(AboutPage, EveryPageFontIsDeletedWhateverTheModeAtClosing) {
     const struct {
         const char* name;
         bool largeAtOpen, largeAtClose;
-        int button;
-    } cases[] = {{"large, then normal", true, false, PSBTN_CANCEL},
-                 {"normal, then large", false, true, PSBTN_OK},
-                 {"large throughout", true, true, PSBTN_OK},
-                 {"normal throughout", false, false, PSBTN_CANCEL}};
+        bool confirm; // closed with the menu bar's OK, else its Cancel
+    } cases[] = {{"large, then normal", true, false, false},
+                 {"normal, then large", false, true, true},
+                 {"large throughout", true, true, true},
+                 {"normal throughout", false, false, false}};
     for (const auto& c : cases) {
         SetDword(HKEY_LOCAL_MACHINE, kPhoneKey, L"SupportCF", 1);
         SetLargeButtonMode(c.largeAtOpen);
@@ -932,7 +1191,7 @@ TEST_F(AboutPage, EveryPageFontIsDeletedWhateverTheModeAtClosing) {
         }
         ASSERT_NE(nullptr, Item(7209)) << c.name << ": the About page is the last";
         SetLargeButtonMode(c.largeAtClose);
-        EXPECT_EQ(1, Press(c.button)) << c.name;
+        EXPECT_EQ(1, c.confirm ? Confirm() : Cancel()) << c.name;
         CloseHandle(thread_);
         thread_ = nullptr;
         sheet_ = nullptr;

@@ -273,6 +273,28 @@ TEST(CreateUIFont, CombinesTheWeightWithTheDeviceContextFont) {
     DeleteObject(baseFont);
 }
 
+// A fresh device context, as a page's GetDC gives it: the handset's holds its user interface
+// font, Tahoma at normal weight; the desktop's stock "System" font (bold, 7 pixels wide) must
+// not show through.
+TEST(CreateUIFont, AFreshDeviceContextGivesTheHandsetsInterfaceFont) {
+    const HDC dc = GetDC(nullptr);
+    ASSERT_EQ(GetStockObject(SYSTEM_FONT), GetCurrentObject(dc, OBJ_FONT));
+    constexpr struct {
+        LONG weight, expected;
+    } kCases[] = {{728, 984}, {700, 956}, {500, 500}, {0, 400}};
+    for (const auto& c : kCases) {
+        const HFONT font = CreateUIFont(dc, nullptr, 13, c.weight);
+        ASSERT_NE(nullptr, font);
+        const LOGFONTW made = Describe(font);
+        EXPECT_EQ(c.expected, made.lfWeight) << c.weight;
+        EXPECT_STREQ(L"Tahoma", made.lfFaceName);
+        EXPECT_EQ(0, made.lfWidth) << "the width follows the height";
+        EXPECT_EQ(13, made.lfHeight);
+        DeleteObject(font);
+    }
+    ReleaseDC(nullptr, dc);
+}
+
 TEST(CreateUIFont, TakesTheLongestFaceNameWhole) {
     const wchar_t kFace[] = L"Helvetica Neue LTd Pro 55 Roman";
     static_assert(sizeof kFace / sizeof kFace[0] == 32, "31 characters");
@@ -344,22 +366,67 @@ TEST(PageScrollPos, StaysWithinTheRange) {
     EXPECT_EQ(0, GetPageScrollPos(nullptr));
 }
 
-TEST(ScrollTarget, TakesTheBaseFromTheHighWord) {
+// Who sends a WM_VSCROLL, by what it puts in lParam.
+enum class Sender { kOwnBar, kBarControl, kPageItself };
+
+TEST(ScrollTarget, LineAndPageRequestsOfAScrollBarMoveFromWhereThePageStands) {
+    const HWND page = CreateWindowExW(0, L"Static", L"", WS_POPUP | WS_VSCROLL, 0, 0, 100, 100,
+                                      nullptr, nullptr, Self(), nullptr);
+    const HWND bar = CreateWindowExW(0, L"ScrollBar", L"", WS_CHILD | SBS_VERT, 0, 0, 10, 100, page,
+                                     nullptr, Self(), nullptr);
+    SCROLLINFO info = {sizeof info, SIF_RANGE | SIF_PAGE | SIF_POS, 0, 1000, 100, 0, 0};
+    SetScrollInfo(page, SB_VERT, &info, TRUE);
+    SetPageScrollPos(page, 70);
     struct Case {
+        Sender sender;
         WORD code, base;
         bool moves;
         int expected;
     };
-    constexpr Case kCases[] = {{SB_LINEUP, 40, true, 30},     {SB_LINEDOWN, 40, true, 50},
-                               {SB_PAGEUP, 40, true, -60},    {SB_PAGEDOWN, 40, true, 140},
-                               {SB_THUMBTRACK, 40, true, 40}, {SB_THUMBPOSITION, 40, false, 7},
-                               {SB_TOP, 40, false, 7},        {SB_BOTTOM, 40, false, 7},
-                               {SB_ENDSCROLL, 40, false, 7}};
+    // A scroll bar leaves 0 in the high word of every request but the thumb's.
+    constexpr Case kCases[] = {
+        {Sender::kOwnBar, SB_LINEUP, 0, true, 60},
+        {Sender::kOwnBar, SB_LINEDOWN, 0, true, 80},
+        {Sender::kOwnBar, SB_PAGEUP, 0, true, -30},
+        {Sender::kOwnBar, SB_PAGEDOWN, 0, true, 170},
+        {Sender::kOwnBar, SB_THUMBTRACK, 40, true, 40},
+        {Sender::kBarControl, SB_LINEDOWN, 0, true, 80},
+        {Sender::kBarControl, SB_PAGEUP, 0, true, -30},
+        {Sender::kBarControl, SB_THUMBTRACK, 0, true, 0},
+        // The page's own scroll-into-view requests keep their base.
+        {Sender::kPageItself, SB_LINEUP, 40, true, 30},
+        {Sender::kPageItself, SB_LINEDOWN, 40, true, 50},
+        {Sender::kPageItself, SB_LINEDOWN, 0, true, 10},
+        {Sender::kPageItself, SB_PAGEUP, 40, true, -60},
+        {Sender::kPageItself, SB_PAGEDOWN, 40, true, 140},
+        {Sender::kPageItself, SB_THUMBTRACK, 40, true, 40},
+        {Sender::kOwnBar, SB_THUMBPOSITION, 40, false, 7},
+        {Sender::kOwnBar, SB_TOP, 0, false, 7},
+        {Sender::kOwnBar, SB_BOTTOM, 0, false, 7},
+        {Sender::kPageItself, SB_ENDSCROLL, 40, false, 7},
+    };
     for (const Case& c : kCases) {
+        const HWND from = c.sender == Sender::kOwnBar       ? nullptr
+                          : c.sender == Sender::kBarControl ? bar
+                                                            : page;
         int position = 7;
-        EXPECT_EQ(c.moves, ScrollTarget(MAKEWPARAM(c.code, c.base), 100, position)) << c.code;
-        EXPECT_EQ(c.expected, position) << c.code;
+        EXPECT_EQ(c.moves, ScrollTarget(page, MAKEWPARAM(c.code, c.base),
+                                        reinterpret_cast<LPARAM>(from), 100, position))
+            << static_cast<int>(c.sender) << " " << c.code;
+        EXPECT_EQ(c.expected, position) << static_cast<int>(c.sender) << " " << c.code;
     }
+    DestroyWindow(page);
+}
+
+TEST(ScrollTarget, ThePagesOwnRequestsNameThePage) {
+    const HWND page = CreateWindowExW(0, L"Static", L"", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr,
+                                      Self(), nullptr);
+    PostPageScroll(page, SB_LINEDOWN, 345);
+    MSG message = {};
+    ASSERT_TRUE(PeekMessageW(&message, page, WM_VSCROLL, WM_VSCROLL, PM_REMOVE));
+    EXPECT_EQ(MAKEWPARAM(SB_LINEDOWN, 345), message.wParam);
+    EXPECT_EQ(reinterpret_cast<LPARAM>(page), message.lParam);
+    DestroyWindow(page);
 }
 
 class LargeButtonMode : public RegistryTest {};
