@@ -1,10 +1,10 @@
 #include "services_page.h"
 
 #include "forwarding/record.h"
-#include "options_ui/page_routines.h"
-#include "options_ui/sheet.h"
 #include "platform/desktop.h"
 #include "settings/library.h"
+#include "ui_shared/page_routines.h"
+#include "ui_shared/sheet_common.h"
 
 #include <commctrl.h>
 

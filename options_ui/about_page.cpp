@@ -2,10 +2,10 @@
 
 #include "forwarding/service_bridge.h"
 #include "options_ui/about_text.h"
-#include "options_ui/page_routines.h"
-#include "options_ui/sheet.h"
 #include "platform/desktop.h"
 #include "settings/library.h"
+#include "ui_shared/page_routines.h"
+#include "ui_shared/sheet_common.h"
 
 #include "aygshell.h"
 

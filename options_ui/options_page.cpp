@@ -1,9 +1,9 @@
 #include "options_page.h"
 
-#include "options_ui/page_routines.h"
-#include "options_ui/sheet.h"
 #include "platform/desktop.h"
 #include "settings/library.h"
+#include "ui_shared/page_routines.h"
+#include "ui_shared/sheet_common.h"
 
 #include "aygshell.h"
 #include "coredll.h"

@@ -1,9 +1,10 @@
 #include "page_routines.h"
 
-#include "aygshell.h"
-#include "options_ui/sheet.h"
 #include "platform/desktop.h"
 #include "settings/library.h"
+#include "ui_shared/sheet_common.h"
+
+#include "aygshell.h"
 
 #include <cwchar>
 

@@ -2,7 +2,7 @@
 // the sheet's title line, vertical scrolling and the large-button test.
 #pragma once
 
-#include "options_ui/dlgtemplate.h"
+#include "ui_shared/dlgtemplate.h"
 
 #include <windows.h>
 
