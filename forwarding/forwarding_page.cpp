@@ -85,13 +85,9 @@ void InitPage(HWND page, PageTheme& theme, const PROPSHEETPAGEW* sheetPage) noex
 
     if (g_bDBMUI) {
         PageTheme::SetTitleBold(FALSE);
-    } else if (HDC dc = GetDC(page)) {
+    } else {
         g_hForwardingFont =
-            CreateUIFont(dc, nullptr, kPageFontHeight * g_nScreenScale, kPageFontWeight);
-        ReleaseDC(page, dc);
-        for (WORD id : kFontedControls)
-            SendDlgItemMessageW(page, id, WM_SETFONT, reinterpret_cast<WPARAM>(g_hForwardingFont),
-                                TRUE);
+            SetPageLabelFont(page, kPageFontHeight, kPageFontWeight, kFontedControls);
     }
 
     g_pQueriedRecord = reinterpret_cast<VideoForwardingRecord*>(sheetPage->lParam);
