@@ -8,14 +8,15 @@
 //
 // Exits non-zero when any object is left behind after the cycles, when a scenario cannot be
 // driven, or when one hangs. Private bytes are printed, never judged: they are noisy.
-#include "aygshell.h"
+#include "aygstub.h"
 #include "bitmap_file.h"
-#include "coredll.h"
+#include "corestub.h"
 #include "forwarding/record.h"
 #include "import_patch.h"
 #include "live_objects.h"
+#include "platform/sheet_controls.h"
 #include "process_figures.h"
-#include "qex3gvt.h"
+#include "qexstub.h"
 #include "registry_fixture.h"
 #include "ringmos.h"
 #include "ui_driver.h"
@@ -36,7 +37,6 @@ using testing_support::ObjectKind;
 
 namespace {
 
-constexpr int kSheetTabControlId = 12320;
 constexpr wchar_t kLargeButtonKey[] = L"SoftWare\\QEX\\Ringmosaic\\LargeBtn";
 constexpr wchar_t kLogo[] = L"C:\\windows\\QEXABOUTLOGO.BMP";
 constexpr wchar_t kLargeLogo[] = L"C:\\windows\\QEXABOUTLOGO2.BMP";

@@ -8,7 +8,7 @@
 // with their aims and never decide the exit code.
 #include "bitmap_file.h"
 #include "import_patch.h"
-#include "qex3gvt.h"
+#include "qexstub.h"
 #include "registry_fixture.h"
 #include "ringmos.h"
 

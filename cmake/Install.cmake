@@ -27,10 +27,11 @@ foreach(module IN LISTS standins)
     install(FILES ${CMAKE_ARCHIVE_OUTPUT_DIRECTORY}/lib${module}.a
             DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT standins EXCLUDE_FROM_ALL)
 endforeach()
+# Each module's own header, and beside it the header of its stand-in's control functions.
 install(FILES device/aygshell/aygshell.h device/coredll/coredll.h device/qex3gvt/qex3gvt.h
+              device/aygshell/control/aygstub.h device/coredll/control/corestub.h
+              device/qex3gvt/control/qexstub.h
         DESTINATION ${STANDINS_INCLUDEDIR} COMPONENT standins EXCLUDE_FROM_ALL)
-install(FILES forwarding/service_bridge.h DESTINATION ${STANDINS_INCLUDEDIR}/forwarding
-        COMPONENT standins EXCLUDE_FROM_ALL)
 install(FILES ${package_dir}/ringmos-standins.cmake DESTINATION ${config_dir}
         COMPONENT standins EXCLUDE_FROM_ALL)
 

@@ -2,11 +2,11 @@
 
 #include "forwarding/forwarding_rules.h"
 #include "forwarding/record.h"
-#include "options_ui/page_routines.h"
-#include "options_ui/sheet.h"
-#include "options_ui/title_painter.h"
 #include "platform/desktop.h"
 #include "settings/library.h"
+#include "ui_shared/page_routines.h"
+#include "ui_shared/sheet_common.h"
+#include "ui_shared/title_painter.h"
 
 #include <aygshell.h>
 #include <ringmos.h>
@@ -19,10 +19,7 @@ HINSTANCE g_hForwardingInstance;
 
 namespace {
 
-// The options sheet's flags less PSH_PROPTITLE.
-constexpr DWORD kForwardingSheetFlags = 13064;
 constexpr DWORD kInitDialogFlags = SHIDIF_DONEBUTTON | SHIDIF_SIZEDLGFULLSCREEN | SHIDIF_EMPTYMENU;
-constexpr int kSheetVersion = 526;
 constexpr int kItemChars = 64;
 constexpr int kMaxTypedNumber = 64;
 constexpr LONG kPageFontHeight = 13;
@@ -88,13 +85,9 @@ void InitPage(HWND page, PageTheme& theme, const PROPSHEETPAGEW* sheetPage) noex
 
     if (g_bDBMUI) {
         PageTheme::SetTitleBold(FALSE);
-    } else if (HDC dc = GetDC(page)) {
+    } else {
         g_hForwardingFont =
-            CreateUIFont(dc, nullptr, kPageFontHeight * g_nScreenScale, kPageFontWeight);
-        ReleaseDC(page, dc);
-        for (WORD id : kFontedControls)
-            SendDlgItemMessageW(page, id, WM_SETFONT, reinterpret_cast<WPARAM>(g_hForwardingFont),
-                                TRUE);
+            SetPageLabelFont(page, kPageFontHeight, kPageFontWeight, kFontedControls);
     }
 
     g_pQueriedRecord = reinterpret_cast<VideoForwardingRecord*>(sheetPage->lParam);
@@ -210,9 +203,9 @@ INT_PTR CALLBACK ForwardingPageProc(HWND page, UINT message, WPARAM wParam,
 
 int CALLBACK ForwardingSheetCallback(HWND, UINT message, LPARAM) noexcept {
     switch (message) {
-    case 3: // PSCB_GETVERSION on the handset
-        return kSheetVersion;
-    case 4: // PSCB_GETTITLE on the handset: the title stays as it is
+    case kPscbGetVersion:
+        return kSheetCallbackVersion;
+    case kPscbGetTitle: // the title stays as it is
         return 1;
     default:
         return 0;

@@ -1,43 +1,12 @@
 // The bridge to the handset's video-telephony service module, loaded on first use.
 #pragma once
 
+#include "qex3gvt.h"
+
 #include <windows.h>
 
-#include <cstddef>
-
-constexpr UINT WM_VTSERVICE_RESULT = WM_USER + 111;   // 1135, wParam the result code
+// The update dialog posts itself this when a selected condition has no number.
 constexpr UINT WM_VTSERVICE_NONUMBER = WM_USER + 112; // 1136
-
-constexpr WPARAM VTS_SETCF_DONE = 41;
-constexpr WPARAM VTS_SETCF_FAILED = 42;
-constexpr WPARAM VTS_GETCF_DONE = 43;
-constexpr WPARAM VTS_GETCF_FAILED = 44;
-
-struct VTServiceCondition {
-    BOOL bSelect; // the operation covers this condition
-    BOOL bActive; // forwarding on
-    WCHAR szNumber[256];
-};
-
-// Exchanged with the service module: its layout is the module's, byte for byte.
-struct VTServiceRequest {
-    HWND hwndNotify;
-    UINT uNotifyMsg; // always WM_VTSERVICE_RESULT
-    VTServiceCondition allCalls;
-    VTServiceCondition busy;
-    VTServiceCondition noAnswer;
-    DWORD dwNoReplyTime; // seconds, 5 to 30 in steps of 5
-    VTServiceCondition unavailable;
-};
-
-static_assert(sizeof(VTServiceCondition) == 520, "condition block");
-static_assert(sizeof(VTServiceRequest) == 2092, "request block");
-static_assert(offsetof(VTServiceRequest, uNotifyMsg) == 4, "uNotifyMsg");
-static_assert(offsetof(VTServiceRequest, allCalls) == 8, "all calls");
-static_assert(offsetof(VTServiceRequest, busy) == 528, "busy");
-static_assert(offsetof(VTServiceRequest, noAnswer) == 1048, "no answer");
-static_assert(offsetof(VTServiceRequest, dwNoReplyTime) == 1568, "dwNoReplyTime");
-static_assert(offsetof(VTServiceRequest, unavailable) == 1572, "unavailable");
 
 // TRUE once the module and its four entry points are found; a failed load is retried next time.
 BOOL LoadServiceModule() noexcept;

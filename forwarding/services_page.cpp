@@ -1,10 +1,10 @@
 #include "services_page.h"
 
 #include "forwarding/record.h"
-#include "options_ui/page_routines.h"
-#include "options_ui/sheet.h"
 #include "platform/desktop.h"
 #include "settings/library.h"
+#include "ui_shared/page_routines.h"
+#include "ui_shared/sheet_common.h"
 
 #include <commctrl.h>
 
@@ -13,23 +13,13 @@ namespace {
 constexpr int kEntryChars = 64;
 constexpr LONG kPageFontHeight = 13;
 constexpr LONG kPageFontWeight = 500;
+constexpr WORD kLabels[] = {IDC_LABEL_MAIN};
 
 HFONT g_hServicesFont;
 
-bool IsTallScreen() noexcept {
-    return GetSystemMetrics(SM_CYSCREEN) > GetSystemMetrics(SM_CXSCREEN);
-}
-
 void InitPage(HWND page) noexcept {
-    if (!g_bDBMUI) {
-        if (HDC dc = GetDC(page)) {
-            g_hServicesFont =
-                CreateUIFont(dc, nullptr, kPageFontHeight * g_nScreenScale, kPageFontWeight);
-            ReleaseDC(page, dc);
-            SendMessageW(GetDlgItem(page, IDC_LABEL_MAIN), WM_SETFONT,
-                         reinterpret_cast<WPARAM>(g_hServicesFont), TRUE);
-        }
-    }
+    if (!g_bDBMUI)
+        g_hServicesFont = SetPageLabelFont(page, kPageFontHeight, kPageFontWeight, kLabels);
     wchar_t entry[kEntryChars] = {};
     LoadStringW(g_hResInstance, IDS_CALL_FORWARDING, entry, kEntryChars);
     SendMessageW(GetDlgItem(page, IDC_SERVICES_LIST), LB_INSERTSTRING, 0,
@@ -74,19 +64,8 @@ INT_PTR CALLBACK VideoServicesPageProc(HWND page, UINT message, WPARAM wParam,
         return FALSE;
 
     case WM_COMMAND:
-        switch (LOWORD(wParam)) {
-        case IDM_SHEET_CANCEL:
-            PressSheetButton(page, PSBTN_CANCEL);
-            break;
-        case IDM_SHEET_CONFIRM:
-            PressSheetButton(page, PSBTN_OK);
-            break;
-        case IDC_SERVICES_OPEN:
+        if (!AnswerSheetMenu(page, LOWORD(wParam)) && LOWORD(wParam) == IDC_SERVICES_OPEN)
             OpenSelectedService(page);
-            break;
-        default:
-            break;
-        }
         return TRUE;
 
     case WM_NOTIFY:

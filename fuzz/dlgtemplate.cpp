@@ -1,7 +1,7 @@
 // The dialog template reader: it reports nothing outside the bytes it is given, and a template
 // rebuilt from what it reported reads back the same.
 #include "fuzz_input.h"
-#include "options_ui/dlgtemplate.h"
+#include "ui_shared/dlgtemplate.h"
 
 #include <vector>
 

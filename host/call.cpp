@@ -5,7 +5,7 @@
 #include "library.h"
 #include "output.h"
 
-#include "coredll.h"
+#include "corestub.h"
 
 #include <climits>
 #include <cstddef>

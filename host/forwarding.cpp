@@ -11,7 +11,7 @@
 
 #include "screen_capture.h"
 
-#include "qex3gvt.h"
+#include "qexstub.h"
 #include "ringmos.h"
 
 #include <windows.h>

@@ -6,7 +6,7 @@
 #include "output.h"
 
 #include "layout_catalogue.h"
-#include "options_ui/dlgtemplate.h"
+#include "ui_shared/dlgtemplate.h"
 
 #include <windows.h>
 #include <wincodec.h>

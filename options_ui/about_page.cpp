@@ -2,10 +2,10 @@
 
 #include "forwarding/service_bridge.h"
 #include "options_ui/about_text.h"
-#include "options_ui/page_routines.h"
-#include "options_ui/sheet.h"
 #include "platform/desktop.h"
 #include "settings/library.h"
+#include "ui_shared/page_routines.h"
+#include "ui_shared/sheet_common.h"
 
 #include "aygshell.h"
 
@@ -77,10 +77,6 @@ HBITMAP g_hAboutLogoBitmap = nullptr;
 bool g_bAboutStacked = false;
 HWND g_hAboutLogo = nullptr; // the logo window once its bitmap is set
 
-bool IsTallScreen() noexcept {
-    return GetSystemMetrics(SM_CYSCREEN) > GetSystemMetrics(SM_CXSCREEN);
-}
-
 // Formats the control's own text, read as the format, cut at 255 characters.
 void FormatItemText(HWND page, WORD id,
                     std::initializer_list<about_text::FormatArgument> args) noexcept {
@@ -123,7 +119,7 @@ void CreateAboutLogo(HWND page, bool large) noexcept {
 }
 
 void PlaceLargeAboutRows(HWND) noexcept {
-    const bool tall = GetSystemMetrics(SM_CXSCREEN) < GetSystemMetrics(SM_CYSCREEN);
+    const bool tall = IsTallScreen();
     for (int i = 0; i < kRows; ++i) {
         const HWND window = g_largeRowWindows[i];
         const Placement& at = tall ? AboutLargeLayout[i].tall : AboutLargeLayout[i].wide;
@@ -421,16 +417,7 @@ INT_PTR CALLBACK AboutPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lP
         }
         return FALSE;
     case WM_COMMAND:
-        switch (LOWORD(wParam)) {
-        case IDM_SHEET_CANCEL:
-            PressSheetButton(page, PSBTN_CANCEL);
-            return TRUE;
-        case IDM_SHEET_CONFIRM:
-            PressSheetButton(page, PSBTN_OK);
-            return TRUE;
-        default:
-            return FALSE;
-        }
+        return AnswerSheetMenu(page, LOWORD(wParam)) ? TRUE : FALSE;
     case WM_VSCROLL:
         OnVScroll(page, wParam, lParam);
         return FALSE;

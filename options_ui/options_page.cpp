@@ -1,9 +1,9 @@
 #include "options_page.h"
 
-#include "options_ui/page_routines.h"
-#include "options_ui/sheet.h"
 #include "platform/desktop.h"
 #include "settings/library.h"
+#include "ui_shared/page_routines.h"
+#include "ui_shared/sheet_common.h"
 
 #include "aygshell.h"
 #include "coredll.h"
@@ -146,15 +146,8 @@ BOOL OnInitDialog(HWND page, const PROPSHEETPAGEW* sheetPage) noexcept {
         return FALSE;
     const VTOptSetting& setting = *g_pPageSetting;
 
-    if (!g_bDBMUI) {
-        if (const HDC dc = GetDC(page)) {
-            g_hOptionsFont =
-                CreateUIFont(dc, nullptr, kLabelFontHeight * g_nScreenScale, kLabelFontWeight);
-            ReleaseDC(page, dc);
-            for (WORD id : kLabels)
-                SendItem(page, id, WM_SETFONT, reinterpret_cast<WPARAM>(g_hOptionsFont), TRUE);
-        }
-    }
+    if (!g_bDBMUI)
+        g_hOptionsFont = SetPageLabelFont(page, kLabelFontHeight, kLabelFontWeight, kLabels);
 
     InsertListItems(page, IDC_MUTE_VIDEO, kMuteItems, 4);
     SendItem(page, IDC_MUTE_VIDEO, CB_SETCURSEL, setting.MuteVideo);
@@ -239,15 +232,11 @@ BOOL OnCommand(HWND page, WORD id, WORD notification) noexcept {
             return TRUE;
         }
     }
+    if (AnswerSheetMenu(page, id))
+        return TRUE;
     switch (id) {
     case IDC_MUTE_VIDEO:
         EnablePicture(page, SendItem(page, IDC_MUTE_VIDEO, CB_GETCURSEL) == kMutePicture);
-        break;
-    case IDM_SHEET_CANCEL:
-        PressSheetButton(page, PSBTN_CANCEL);
-        break;
-    case IDM_SHEET_CONFIRM:
-        PressSheetButton(page, PSBTN_OK);
         break;
     case IDC_PICTURE_BROWSE:
         if (notification == BN_CLICKED)
@@ -280,8 +269,8 @@ void OnApply(HWND page) noexcept {
 
 void OnSize(HWND page) noexcept {
     const HeldDrawing held(page);
-    const bool tall = GetSystemMetrics(SM_CYSCREEN) > GetSystemMetrics(SM_CXSCREEN);
-    RelayoutFromTemplate(g_hResInstance, page, tall ? IDD_OPTIONS_TALL : IDD_OPTIONS_WIDE);
+    RelayoutFromTemplate(g_hResInstance, page,
+                         IsTallScreen() ? IDD_OPTIONS_TALL : IDD_OPTIONS_WIDE);
     // After the relayout, which has put the template's caption back.
     if (IsLargeButtonMode()) {
         wchar_t text[260] = {};

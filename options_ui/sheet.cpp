@@ -5,6 +5,7 @@
 #include "options_ui/about_page.h"
 #include "options_ui/options_page.h"
 #include "platform/desktop.h"
+#include "platform/sheet_controls.h"
 #include "settings/library.h"
 
 #include "aygshell.h"
@@ -15,21 +16,9 @@
 #include <cstddef>
 #include <cwchar>
 
-int g_nScreenScale = 1;
-BOOL g_bModalPending = FALSE;
-
 namespace {
 
-constexpr int kSheetTabControlId = 12320;
 constexpr UINT SETTINGCHANGE_RESET = 0x3002;
-constexpr int kSheetCallbackVersion = 0x20E;
-// The handset's sheet also asks its callback for a version and for the title.
-constexpr UINT kPscbGetVersion = 3;
-constexpr UINT kPscbGetTitle = 4;
-
-constexpr DWORD kSheetFlags =
-    PSH_PROPTITLE | PSH_PROPSHEETPAGE | PSH_USECALLBACK | 0x200 | 0x1000 | 0x2000;
-static_assert(kSheetFlags == 0x3309, "the handset's sheet flags");
 // The handset's header and pages are 40 bytes, as the version-1 structures are here.
 constexpr UINT kSheetHeaderSize = 40;
 constexpr UINT kSheetPageSize = 40;
@@ -119,7 +108,7 @@ extern "C" int WINAPI CreateVTOpt(HWND parent) noexcept {
 
     PROPSHEETHEADERW header = {};
     header.dwSize = kSheetHeaderSize;
-    header.dwFlags = desktop::SheetFlags(kSheetFlags);
+    header.dwFlags = desktop::SheetFlags(kOptionsSheetFlags);
     header.hwndParent = parent;
     header.hInstance = g_hResInstance;
     header.pszCaption = L"";
@@ -130,12 +119,6 @@ extern "C" int WINAPI CreateVTOpt(HWND parent) noexcept {
     if (PropertySheetW(&header) == 1)
         SetVTOptSetting(&setting);
     return 1;
-}
-
-void PressSheetButton(HWND page, int button) noexcept {
-    const HWND sheet = GetParent(page);
-    if (sheet != nullptr)
-        PostMessageW(sheet, PSM_PRESSBUTTON, button, 0);
 }
 
 int CALLBACK VTOptSheetCallback(HWND sheet, UINT message, LPARAM lParam) noexcept {

@@ -1,4 +1,5 @@
 #include "desktop.h"
+#include "sheet_controls.h"
 
 #include <aygshell.h>
 #include <commctrl.h>
@@ -34,7 +35,6 @@ bool IsClassName(const wchar_t* found, const wchar_t* expected) noexcept {
 
 namespace {
 
-constexpr int kSheetTabControlId = 12320;
 constexpr int kSheetApplyButtonId = 0x3021;
 constexpr int kSheetHelpButtonId = 9;
 

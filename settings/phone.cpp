@@ -18,9 +18,7 @@ extern "C" void WINAPI GetPhoneSettings(PhoneSettings* settings) noexcept {
     if (settings == nullptr)
         return;
     store::SettingsKey vendor;
-    wchar_t vendorPath[store::kPathChars];
-    store::BuildVendorKeyPath(vendorPath);
-    if (!store::CreateSettingsKey(vendor, HKEY_LOCAL_MACHINE, vendorPath))
+    if (!store::CreateVendorKey(vendor))
         return;
 
     {

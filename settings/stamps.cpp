@@ -24,9 +24,7 @@ constexpr int kReadAttempts = 5;
 
 void WriteRegistrationStamp(const StampNames& names, const RegistrationStamp& stamp) noexcept {
     store::SettingsKey vendor;
-    wchar_t path[store::kPathChars];
-    store::BuildVendorKeyPath(path);
-    if (!store::CreateSettingsKey(vendor, HKEY_LOCAL_MACHINE, path))
+    if (!store::CreateVendorKey(vendor))
         return;
     // Not tested: with no subkey the writes below fail and store nothing.
     store::SettingsKey phone;
@@ -106,9 +104,7 @@ BOOL Test(const StampNames& names, DWORD maxAge, DWORD* callNowOut, Consume cons
 
 void Delete(const StampNames& names) noexcept {
     store::SettingsKey vendor;
-    wchar_t path[store::kPathChars];
-    store::BuildVendorKeyPath(path);
-    if (!store::CreateSettingsKey(vendor, HKEY_LOCAL_MACHINE, path))
+    if (!store::CreateVendorKey(vendor))
         return;
     store::SettingsKey phone;
     store::CreateSettingsKey(phone, vendor.get(), store::kPhoneSubkey);

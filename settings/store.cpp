@@ -44,20 +44,24 @@ bool OpenSettingsKey(SettingsKey& key, HKEY root, const wchar_t* path) noexcept 
     return key.open(root, path);
 }
 
-bool CreateVendorSubkey(SettingsKey& vendor, SettingsKey& subkey, const wchar_t* name) noexcept {
+bool CreateVendorKey(SettingsKey& vendor) noexcept {
     wchar_t path[kPathChars];
     BuildVendorKeyPath(path);
-    if (!vendor.create(HKEY_LOCAL_MACHINE, path))
-        return false;
-    return subkey.create(vendor.get(), name);
+    return vendor.create(HKEY_LOCAL_MACHINE, path);
+}
+
+bool OpenVendorKey(SettingsKey& vendor) noexcept {
+    wchar_t path[kPathChars];
+    BuildVendorKeyPath(path);
+    return vendor.open(HKEY_LOCAL_MACHINE, path);
+}
+
+bool CreateVendorSubkey(SettingsKey& vendor, SettingsKey& subkey, const wchar_t* name) noexcept {
+    return CreateVendorKey(vendor) && subkey.create(vendor.get(), name);
 }
 
 bool OpenVendorSubkey(SettingsKey& vendor, SettingsKey& subkey, const wchar_t* name) noexcept {
-    wchar_t path[kPathChars];
-    BuildVendorKeyPath(path);
-    if (!vendor.open(HKEY_LOCAL_MACHINE, path))
-        return false;
-    return subkey.open(vendor.get(), name);
+    return OpenVendorKey(vendor) && subkey.open(vendor.get(), name);
 }
 
 namespace {

@@ -32,6 +32,9 @@ class SettingsKey {
 // Fills path with "Software\QEX", built afresh for every call that needs it.
 void BuildVendorKeyPath(wchar_t (&path)[kPathChars]) noexcept;
 
+// Creates or opens HKLM\Software\QEX, or opens it only.
+bool CreateVendorKey(SettingsKey& vendor) noexcept;
+bool OpenVendorKey(SettingsKey& vendor) noexcept;
 // Opens HKLM\Software\QEX and then its subkey in the same mode.
 bool CreateVendorSubkey(SettingsKey& vendor, SettingsKey& subkey, const wchar_t* name) noexcept;
 bool OpenVendorSubkey(SettingsKey& vendor, SettingsKey& subkey, const wchar_t* name) noexcept;

@@ -43,9 +43,7 @@ extern "C" void WINAPI GetVTOptSetting(VTOptSetting* setting) noexcept {
     wchar_t text[store::kPathChars] = {};
 
     store::SettingsKey vendor;
-    wchar_t vendorPath[store::kPathChars];
-    store::BuildVendorKeyPath(vendorPath);
-    if (!store::CreateSettingsKey(vendor, HKEY_LOCAL_MACHINE, vendorPath))
+    if (!store::CreateVendorKey(vendor))
         return;
 
     {

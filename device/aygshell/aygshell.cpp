@@ -1,8 +1,10 @@
 // Stand-in for the handset's shell library: dialog sizing, menu bars, the Done button, a
 // scriptable file picker, DWORD reads and BMP loading.
-#include "aygshell.h"
+#include "control/aygstub.h"
 
-#include "device/stub_support.h"
+#include "stub_support.h"
+
+#include "platform/sheet_controls.h"
 
 #include <commctrl.h>
 
@@ -11,7 +13,6 @@
 
 namespace {
 
-constexpr int kSheetTabControlId = 12320;
 constexpr UINT_PTR kMenuBarSubclassId = 0x4D42;
 
 struct PickerAnswer {

@@ -1,5 +1,5 @@
 // The handset shell library's functions that ringmos uses, with their handset signatures and
-// structures, and the control functions through which tests and the host script the stand-in.
+// structures.
 #pragma once
 
 #include <windows.h>
@@ -99,19 +99,4 @@ BOOL WINAPI GetOpenFileNameEx(LPOPENFILENAMEEX request);
 HRESULT WINAPI RegistryGetDWORD(HKEY root, LPCWSTR subkey, LPCWSTR name, DWORD* value);
 // A bitmap loaded from a BMP file, or null.
 HBITMAP WINAPI SHLoadDIBitmap(LPCWSTR fileName);
-
-// Scripting. Answers are queued and each used by one GetOpenFileNameEx call; without a queued
-// answer the stand-in shows the desktop's own picker.
-void WINAPI AygStub_QueuePickerAnswer(LPCWSTR path, BOOL chosen);
-void WINAPI AygStub_ClearPickerAnswers(void);
-// The last request as GetOpenFileNameEx saw it (title copied into title, 260 characters).
-UINT WINAPI AygStub_PickerCalls(OPENFILENAMEEX* lastRequest, LPWSTR title);
-// The last SHDoneButton state given for the window, 0 when none.
-DWORD WINAPI AygStub_DoneButtonState(HWND window);
-// What the handset shell does when the user taps the title bar's Done button.
-BOOL WINAPI AygStub_PressDone(HWND window);
-// The last SHInitDialog flags given for the window, 0 when none.
-DWORD WINAPI AygStub_InitDialogFlags(HWND window);
-// How many of the bitmaps SHLoadDIBitmap handed out are still alive (not yet deleted).
-UINT WINAPI AygStub_LiveBitmaps(void);
 }

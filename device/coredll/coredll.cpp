@@ -1,8 +1,8 @@
 // Stand-in for the handset kernel: an emulated battery, idle timer, input panel and the LED
 // stream device "LED1:". Every other file and handle goes on to the desktop kernel.
-#include "coredll.h"
+#include "control/corestub.h"
 
-#include "device/stub_support.h"
+#include "stub_support.h"
 
 #include <cstring>
 #include <cwchar>

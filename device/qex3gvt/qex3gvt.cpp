@@ -1,9 +1,9 @@
 // Stand-in for the handset's video-telephony service: a simulated network that keeps the four
 // forwarding conditions and answers each query or update from a thread of its own, after a
 // settable delay, by posting the report to the request's window.
-#include "qex3gvt.h"
+#include "control/qexstub.h"
 
-#include "device/stub_support.h"
+#include "stub_support.h"
 
 #include <cstring>
 

@@ -1,58 +1,49 @@
-// The handset's video-telephony service module as ringmos meets it, and the control functions
-// through which tests and the host script the stand-in's simulated network.
+// The handset's video-telephony service module: its request block, its report message and
+// result codes, and its four entry points.
 #pragma once
 
-#include "forwarding/service_bridge.h"
+#include <windows.h>
+
+#include <cstddef>
+
+constexpr UINT WM_VTSERVICE_RESULT = WM_USER + 111; // 1135, wParam the result code
+
+constexpr WPARAM VTS_SETCF_DONE = 41;
+constexpr WPARAM VTS_SETCF_FAILED = 42;
+constexpr WPARAM VTS_GETCF_DONE = 43;
+constexpr WPARAM VTS_GETCF_FAILED = 44;
+
+struct VTServiceCondition {
+    BOOL bSelect; // the operation covers this condition
+    BOOL bActive; // forwarding on
+    WCHAR szNumber[256];
+};
+
+// Exchanged with the service module: its layout is the module's, byte for byte.
+struct VTServiceRequest {
+    HWND hwndNotify;
+    UINT uNotifyMsg; // always WM_VTSERVICE_RESULT
+    VTServiceCondition allCalls;
+    VTServiceCondition busy;
+    VTServiceCondition noAnswer;
+    DWORD dwNoReplyTime; // seconds, 5 to 30 in steps of 5
+    VTServiceCondition unavailable;
+};
+
+static_assert(sizeof(VTServiceCondition) == 520, "condition block");
+static_assert(sizeof(VTServiceRequest) == 2092, "request block");
+static_assert(offsetof(VTServiceRequest, uNotifyMsg) == 4, "uNotifyMsg");
+static_assert(offsetof(VTServiceRequest, allCalls) == 8, "all calls");
+static_assert(offsetof(VTServiceRequest, busy) == 528, "busy");
+static_assert(offsetof(VTServiceRequest, noAnswer) == 1048, "no answer");
+static_assert(offsetof(VTServiceRequest, dwNoReplyTime) == 1568, "dwNoReplyTime");
+static_assert(offsetof(VTServiceRequest, unavailable) == 1572, "unavailable");
 
 extern "C" {
 
+// Each starts the operation and reports its outcome later by posting the request's message.
 DWORD WINAPI QEX3GVT_GetCF(VTServiceRequest* request);
 DWORD WINAPI QEX3GVT_SetCF(VTServiceRequest* request);
 DWORD WINAPI QEX3GVT_SSCancel(void);
 DWORD WINAPI QEX3GVT_GetVersion(void);
-
-// The network's forwarding state, conditions in the request's order.
-enum QexStubCondition { QEX_ALL_CALLS, QEX_BUSY, QEX_NO_ANSWER, QEX_UNAVAILABLE, QEX_CONDITIONS };
-
-typedef struct QexStubState {
-    BOOL bActive[QEX_CONDITIONS];
-    WCHAR szNumber[QEX_CONDITIONS][256];
-    DWORD dwNoReplyTime;
-} QexStubState;
-
-enum QexStubCallKind { QEX_CALL_GETCF, QEX_CALL_SETCF, QEX_CALL_SSCANCEL, QEX_CALL_GETVERSION };
-
-// One call as the module received it; the request is a copy taken at the call.
-typedef struct QexStubCall {
-    DWORD kind; // QexStubCallKind
-    VTServiceRequest request;
-} QexStubCall;
-
-constexpr DWORD kQexStubDefaultDelayMs = 100;
-constexpr DWORD kQexStubDefaultVersion = 0x00010002;
-
-// Back to an idle network: no forwarding, 20 s no-answer delay, default delay and version,
-// no failures, no log.
-void WINAPI QexStub_Reset(void);
-void WINAPI QexStub_GetState(QexStubState* state);
-void WINAPI QexStub_SetState(const QexStubState* state);
-// As QexStub_SetState, but the numbers go out unit for unit, all 256 of them even without a
-// terminator, as a faulty network may fill them.
-void WINAPI QexStub_SetStateRaw(const QexStubState* state);
-// Time from a request to its report.
-void WINAPI QexStub_SetDelay(DWORD milliseconds);
-// The next n queries or updates report failure (44 or 42) and change nothing.
-void WINAPI QexStub_SetFailNext(UINT count);
-// TRUE: requests are taken and never answered.
-void WINAPI QexStub_SetSilent(BOOL silent);
-// The next report carries this code instead of its own; 0 restores the own codes.
-void WINAPI QexStub_SetNextCode(DWORD code);
-// Each report is posted this many extra times.
-void WINAPI QexStub_SetRepeat(UINT extra);
-void WINAPI QexStub_SetVersion(DWORD version);
-// Copies up to capacity calls, oldest first; returns how many were logged.
-UINT WINAPI QexStub_Log(QexStubCall* calls, UINT capacity);
-void WINAPI QexStub_ClearLog(void);
-// TRUE once no request waits for its report (silent ones excepted).
-BOOL WINAPI QexStub_WaitIdle(DWORD timeoutMs);
 }

@@ -2,7 +2,7 @@
 // given back, and the next call looks for the module again.
 #include "forwarding/service_bridge.h"
 
-#include "qex3gvt.h"
+#include "qexstub.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "settings/library.h"
 
 #include "import_patch.h"
-#include "qex3gvt.h"
+#include "qexstub.h"
 #include "registry_fixture.h"
 #include "ui_driver.h"
 

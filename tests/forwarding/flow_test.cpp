@@ -2,12 +2,13 @@
 // select the entry, open it, edit the forwarding page, confirm, and read back what was sent,
 // cached and stored.
 #include "forwarding/record.h"
-#include "options_ui/sheet.h"
-#include "options_ui/title_painter.h"
+#include "platform/sheet_controls.h"
 #include "settings/library.h"
+#include "ui_shared/sheet_common.h"
+#include "ui_shared/title_painter.h"
 
 #include "import_patch.h"
-#include "qex3gvt.h"
+#include "qexstub.h"
 #include "registry_fixture.h"
 #include "screen_rules.h"
 #include "ui_driver.h"
@@ -28,7 +29,6 @@ namespace {
 
 constexpr wchar_t kService[] = L"Software\\QEX\\VideoService";
 const HKEY HKLM = HKEY_LOCAL_MACHINE;
-constexpr int kSheetTabControlId = 12320;
 
 std::vector<QexStubCall> Calls(DWORD kind) {
     std::vector<QexStubCall> all(QexStub_Log(nullptr, 0));

@@ -1,10 +1,10 @@
 // The forwarding page on its own sheet, opened with a queried record as the services page
 // opens it, and driven as a user drives it.
 #include "forwarding/record.h"
-#include "options_ui/title_painter.h"
 #include "settings/library.h"
+#include "ui_shared/title_painter.h"
 
-#include "qex3gvt.h"
+#include "qexstub.h"
 #include "registry_fixture.h"
 #include "ui_driver.h"
 

@@ -1,6 +1,6 @@
 // A video-telephony service module that lacks one of its entry points: built once for each,
 // with WITHOUT_<entry> defined, each copy in a folder of its own under the name QEX3GVT.dll.
-#include "forwarding/service_bridge.h"
+#include "qex3gvt.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The simulated network of the QEX3GVT.dll stand-in, called as the library calls it.
-#include "qex3gvt.h"
+#include "qexstub.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The template walker against well-formed and malformed bytes. Every malformed case must end
 // in a clean failure without reading one byte past the given size: the bytes sit at the end of
 // a page followed by an inaccessible one, so a read past them would fault.
-#include "options_ui/dlgtemplate_resource.h"
+#include "ui_shared/dlgtemplate_resource.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // template walker from the module's resources.
 #pragma once
 
-#include "options_ui/dlgtemplate_resource.h"
+#include "ui_shared/dlgtemplate_resource.h"
 
 #include <windows.h>
 

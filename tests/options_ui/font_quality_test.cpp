@@ -1,5 +1,5 @@
 // The font quality follows the user-interface language once, at its first use.
-#include "options_ui/page_routines.h"
+#include "ui_shared/page_routines.h"
 
 #include "import_patch.h"
 

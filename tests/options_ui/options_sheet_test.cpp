@@ -2,14 +2,14 @@
 // windows found, clicked, selected and typed into, and the registry read back.
 #include "ringmos.h"
 
-#include "aygshell.h"
+#include "aygstub.h"
 #include "bitmap_file.h"
-#include "coredll.h"
+#include "corestub.h"
 #include "import_patch.h"
-#include "options_ui/dlgtemplate.h"
-#include "qex3gvt.h"
+#include "qexstub.h"
 #include "registry_fixture.h"
 #include "screen_rules.h"
+#include "ui_shared/dlgtemplate.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>

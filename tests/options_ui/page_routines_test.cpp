@@ -1,8 +1,8 @@
 // The routines the pages share: relayout from a second template, fonts, the sheet's title
 // line, scrolling and the large-button test.
-#include "options_ui/page_routines.h"
+#include "ui_shared/page_routines.h"
 
-#include "aygshell.h"
+#include "aygstub.h"
 #include "import_patch.h"
 #include "registry_fixture.h"
 #include "settings/library.h"

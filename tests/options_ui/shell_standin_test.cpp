@@ -1,6 +1,6 @@
 // The shell stand-in as the pages meet it: dialog sizing, the menu bar, the Done button and the
 // scripted picker.
-#include "aygshell.h"
+#include "aygstub.h"
 #include "process_figures.h"
 
 #include <gtest/gtest.h>

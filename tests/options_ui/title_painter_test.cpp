@@ -1,9 +1,9 @@
 // The title painter, on a window of the test's own with a title control 7202, read back from
 // the screen.
-#include "options_ui/title_painter.h"
+#include "ui_shared/title_painter.h"
 
-#include "options_ui/page_routines.h"
-#include "options_ui/sheet.h"
+#include "ui_shared/page_routines.h"
+#include "ui_shared/sheet_common.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // LED, battery and idle-timer exports against the kernel stand-in's emulated devices.
-#include "coredll.h"
+#include "corestub.h"
 #include "import_patch.h"
 #include "process_figures.h"
 #include "registry_fixture.h"

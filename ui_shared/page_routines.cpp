@@ -1,9 +1,10 @@
 #include "page_routines.h"
 
-#include "aygshell.h"
-#include "options_ui/sheet.h"
 #include "platform/desktop.h"
 #include "settings/library.h"
+#include "ui_shared/sheet_common.h"
+
+#include "aygshell.h"
 
 #include <cwchar>
 
@@ -205,6 +206,18 @@ void DeleteUIFont(HFONT& font) noexcept {
     font = nullptr;
 }
 
+HFONT SetPageLabelFont(HWND page, LONG height, LONG weight, const WORD* labels,
+                       size_t count) noexcept {
+    const HDC dc = GetDC(page);
+    if (dc == nullptr)
+        return nullptr;
+    const HFONT font = CreateUIFont(dc, nullptr, height * g_nScreenScale, weight);
+    ReleaseDC(page, dc);
+    for (size_t i = 0; i < count; ++i)
+        SendDlgItemMessageW(page, labels[i], WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    return font;
+}
+
 BYTE GetFontQuality() noexcept {
     if (g_nFontQuality < 0)
         g_nFontQuality = FontQualityForLanguage(GetUserDefaultUILanguage());
@@ -231,6 +244,10 @@ void SetSheetTitle(HWND page, UINT stringId) noexcept {
         }
     }
     SHDoneButton(sheet, SHDB_SHOW);
+}
+
+bool IsTallScreen() noexcept {
+    return GetSystemMetrics(SM_CYSCREEN) > GetSystemMetrics(SM_CXSCREEN);
 }
 
 int GetPageScrollPos(HWND page) noexcept {

@@ -1,8 +1,8 @@
 #include "title_painter.h"
 
-#include "options_ui/page_routines.h"
-#include "options_ui/sheet.h"
 #include "platform/desktop.h"
+#include "ui_shared/page_routines.h"
+#include "ui_shared/sheet_common.h"
 
 #include <cwchar>
 

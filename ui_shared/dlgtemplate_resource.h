@@ -1,7 +1,7 @@
 // Where the template reader's bytes come from: the RT_DIALOG resources of a loaded module.
 #pragma once
 
-#include "options_ui/dlgtemplate.h"
+#include "ui_shared/dlgtemplate.h"
 
 namespace dlgtemplate {
 

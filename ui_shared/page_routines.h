@@ -2,9 +2,11 @@
 // the sheet's title line, vertical scrolling and the large-button test.
 #pragma once
 
-#include "options_ui/dlgtemplate.h"
+#include "ui_shared/dlgtemplate.h"
 
 #include <windows.h>
+
+#include <cstddef>
 
 // A page's own arrangement over the places a relayout's template gives, applied in the
 // relayout's one block: it sees every item's place first, then may give each item another
@@ -48,6 +50,15 @@ class HeldDrawing {
 HFONT CreateUIFont(HDC dc, const wchar_t* face, LONG height, LONG weight) noexcept;
 // Deletes a font the page made, if it made one, and forgets it.
 void DeleteUIFont(HFONT& font) noexcept;
+// A page's label font, made from the page's device context with no face name, the height
+// times the screen scale and the weight, and set on the labels in their order. Null, and the
+// labels left with the template's font, when the page has no device context.
+HFONT SetPageLabelFont(HWND page, LONG height, LONG weight, const WORD* labels,
+                       size_t count) noexcept;
+template <size_t N>
+HFONT SetPageLabelFont(HWND page, LONG height, LONG weight, const WORD (&labels)[N]) noexcept {
+    return SetPageLabelFont(page, height, weight, labels, N);
+}
 // Decided once, from the user-interface language.
 BYTE GetFontQuality() noexcept;
 // East Asian scripts render better antialiased than with ClearType.
@@ -58,6 +69,9 @@ constexpr BYTE FontQualityForLanguage(LANGID language) noexcept {
 }
 
 void SetSheetTitle(HWND page, UINT stringId) noexcept;
+
+// Taller than wide; a square screen counts as wide.
+bool IsTallScreen() noexcept;
 
 int GetPageScrollPos(HWND page) noexcept;
 void SetPageScrollPos(HWND page, int position) noexcept;
