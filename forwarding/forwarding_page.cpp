@@ -6,6 +6,7 @@
 #include "options_ui/sheet.h"
 #include "options_ui/title_painter.h"
 #include "platform/desktop.h"
+#include "platform/handles.h"
 #include "settings/library.h"
 
 #include <aygshell.h>
@@ -54,7 +55,7 @@ constexpr WORD kClearedByAllCalls[] = {IDC_CONDITION_CHECK + kNoAnswer,
                                        IDC_CONDITION_CHECK + kBusy};
 
 VideoForwardingRecord* g_pQueriedRecord;
-HFONT g_hForwardingFont;
+handles::Font g_hForwardingFont;
 
 void Enable(HWND page, WORD id, BOOL on) noexcept {
     EnableWindow(GetDlgItem(page, id), on);
@@ -89,12 +90,12 @@ void InitPage(HWND page, PageTheme& theme, const PROPSHEETPAGEW* sheetPage) noex
     if (g_bDBMUI) {
         PageTheme::SetTitleBold(FALSE);
     } else if (HDC dc = GetDC(page)) {
-        g_hForwardingFont =
-            CreateUIFont(dc, nullptr, kPageFontHeight * g_nScreenScale, kPageFontWeight);
+        g_hForwardingFont.reset(
+            CreateUIFont(dc, nullptr, kPageFontHeight * g_nScreenScale, kPageFontWeight));
         ReleaseDC(page, dc);
         for (WORD id : kFontedControls)
-            SendDlgItemMessageW(page, id, WM_SETFONT, reinterpret_cast<WPARAM>(g_hForwardingFont),
-                                TRUE);
+            SendDlgItemMessageW(page, id, WM_SETFONT,
+                                reinterpret_cast<WPARAM>(g_hForwardingFont.get()), TRUE);
     }
 
     g_pQueriedRecord = reinterpret_cast<VideoForwardingRecord*>(sheetPage->lParam);
@@ -200,7 +201,7 @@ INT_PTR CALLBACK ForwardingPageProc(HWND page, UINT message, WPARAM wParam,
     case WM_DESTROY:
         SetWindowLongW(GetDlgItem(page, IDC_TITLE), GWL_WNDPROC,
                        reinterpret_cast<LONG>(theme.pfnSavedTitleProc));
-        DeleteUIFont(g_hForwardingFont);
+        g_hForwardingFont.reset();
         return FALSE;
 
     default:

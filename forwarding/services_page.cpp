@@ -4,6 +4,7 @@
 #include "options_ui/page_routines.h"
 #include "options_ui/sheet.h"
 #include "platform/desktop.h"
+#include "platform/handles.h"
 #include "settings/library.h"
 
 #include <commctrl.h>
@@ -14,7 +15,7 @@ constexpr int kEntryChars = 64;
 constexpr LONG kPageFontHeight = 13;
 constexpr LONG kPageFontWeight = 500;
 
-HFONT g_hServicesFont;
+handles::Font g_hServicesFont;
 
 bool IsTallScreen() noexcept {
     return GetSystemMetrics(SM_CYSCREEN) > GetSystemMetrics(SM_CXSCREEN);
@@ -23,11 +24,11 @@ bool IsTallScreen() noexcept {
 void InitPage(HWND page) noexcept {
     if (!g_bDBMUI) {
         if (HDC dc = GetDC(page)) {
-            g_hServicesFont =
-                CreateUIFont(dc, nullptr, kPageFontHeight * g_nScreenScale, kPageFontWeight);
+            g_hServicesFont.reset(
+                CreateUIFont(dc, nullptr, kPageFontHeight * g_nScreenScale, kPageFontWeight));
             ReleaseDC(page, dc);
             SendMessageW(GetDlgItem(page, IDC_LABEL_MAIN), WM_SETFONT,
-                         reinterpret_cast<WPARAM>(g_hServicesFont), TRUE);
+                         reinterpret_cast<WPARAM>(g_hServicesFont.get()), TRUE);
         }
     }
     wchar_t entry[kEntryChars] = {};
@@ -94,7 +95,7 @@ INT_PTR CALLBACK VideoServicesPageProc(HWND page, UINT message, WPARAM wParam,
         return FALSE;
 
     case WM_DESTROY:
-        DeleteUIFont(g_hServicesFont);
+        g_hServicesFont.reset();
         return FALSE;
 
     default:

@@ -3,6 +3,7 @@
 #include "options_ui/page_routines.h"
 #include "options_ui/sheet.h"
 #include "platform/desktop.h"
+#include "platform/handles.h"
 #include "settings/library.h"
 
 #include "aygshell.h"
@@ -96,7 +97,7 @@ constexpr CheckBoxField kCheckBoxes[] = {
 };
 
 VTOptSetting* g_pPageSetting = nullptr;
-HFONT g_hOptionsFont = nullptr;
+handles::Font g_hOptionsFont;
 int g_nOptionsPageHeight = 0;
 BOOL g_bFollowFocus = FALSE;
 ScrollItem g_scrollItems[kScrollItemCount] = {};
@@ -148,11 +149,12 @@ BOOL OnInitDialog(HWND page, const PROPSHEETPAGEW* sheetPage) noexcept {
 
     if (!g_bDBMUI) {
         if (const HDC dc = GetDC(page)) {
-            g_hOptionsFont =
-                CreateUIFont(dc, nullptr, kLabelFontHeight * g_nScreenScale, kLabelFontWeight);
+            g_hOptionsFont.reset(
+                CreateUIFont(dc, nullptr, kLabelFontHeight * g_nScreenScale, kLabelFontWeight));
             ReleaseDC(page, dc);
             for (WORD id : kLabels)
-                SendItem(page, id, WM_SETFONT, reinterpret_cast<WPARAM>(g_hOptionsFont), TRUE);
+                SendItem(page, id, WM_SETFONT, reinterpret_cast<WPARAM>(g_hOptionsFont.get()),
+                         TRUE);
         }
     }
 
@@ -219,6 +221,7 @@ void PickPicture(HWND page) noexcept {
 
     // The picker's window must not read as the user leaving the sheet.
     g_bModalPending = TRUE;
+    const handles::ScopeExit modalEnded([] { g_bModalPending = FALSE; });
     if (GetOpenFileNameEx(&picker)) {
         if (IsPicturePath(path)) {
             SetItemText(page, IDC_PICTURE_PATH, path);
@@ -227,7 +230,6 @@ void PickPicture(HWND page) noexcept {
             MessageBoxW(page, warning, caption, MB_OK | MB_ICONEXCLAMATION);
         }
     }
-    g_bModalPending = FALSE;
 }
 
 BOOL OnCommand(HWND page, WORD id, WORD notification) noexcept {
@@ -414,7 +416,7 @@ INT_PTR CALLBACK VTOptPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lP
         OnEnsureVisible(page, reinterpret_cast<HWND>(wParam));
         return FALSE;
     case WM_DESTROY:
-        DeleteUIFont(g_hOptionsFont);
+        g_hOptionsFont.reset();
         return FALSE;
     default:
         return FALSE;

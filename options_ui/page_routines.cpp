@@ -3,6 +3,7 @@
 #include "aygshell.h"
 #include "options_ui/sheet.h"
 #include "platform/desktop.h"
+#include "platform/handles.h"
 #include "settings/library.h"
 
 #include <cwchar>
@@ -13,32 +14,12 @@ constexpr wchar_t kLargeButtonKey[] = L"SoftWare\\QEX\\Ringmosaic\\LargeBtn";
 
 int g_nFontQuality = -1;
 
-// One relayout's queued moves, applied together when it ends.
-class DeferredMoves {
-  public:
-    explicit DeferredMoves(int count) noexcept : block_(BeginDeferWindowPos(count)) {}
-    DeferredMoves(const DeferredMoves&) = delete;
-    DeferredMoves& operator=(const DeferredMoves&) = delete;
-    ~DeferredMoves() {
-        if (block_ != nullptr)
-            EndDeferWindowPos(block_);
-    }
-
-    explicit operator bool() const noexcept { return block_ != nullptr; }
-    // A failed queueing keeps the block for the moves that follow.
-    bool move(HWND control, const RECT& r) noexcept {
-        return DeferWindowPos(block_, control, nullptr, r.left, r.top, r.right - r.left,
-                              r.bottom - r.top, SWP_NOZORDER) != nullptr;
-    }
-    bool end() noexcept {
-        const BOOL done = EndDeferWindowPos(block_);
-        block_ = nullptr;
-        return done != FALSE;
-    }
-
-  private:
-    HDWP block_;
-};
+// Queues a move in a relayout's block; a failed queueing keeps the block for the moves that
+// follow.
+bool QueueMove(const handles::WindowMoves& moves, HWND control, const RECT& r) noexcept {
+    return DeferWindowPos(moves.get(), control, nullptr, r.left, r.top, r.right - r.left,
+                          r.bottom - r.top, SWP_NOZORDER) != nullptr;
+}
 
 void RefreshImage(HINSTANCE instance, HWND page, WORD controlId, UINT imageType,
                   WORD resourceId) noexcept {
@@ -99,7 +80,8 @@ BOOL RelayoutFromTemplate(HINSTANCE instance, HWND page, WORD templateId,
         return FALSE;
     if (arrangement != nullptr)
         ObservePlaces(data, size, page, *arrangement);
-    DeferredMoves moves(header.cdit);
+    // The moves are applied together when the relayout ends, whichever way it ends.
+    handles::WindowMoves moves(BeginDeferWindowPos(header.cdit));
     if (!moves)
         return FALSE;
 
@@ -119,7 +101,7 @@ BOOL RelayoutFromTemplate(HINSTANCE instance, HWND page, WORD templateId,
         }
         if (arrangement != nullptr)
             arrangement->Arrange(item.id, r);
-        if (!moves.move(control, r))
+        if (!QueueMove(moves, control, r))
             failed = true;
         RefreshControlFromTemplate(instance, page, item, item.windowClass, item.title);
         if (item.id == 0xFFFF)
@@ -130,10 +112,10 @@ BOOL RelayoutFromTemplate(HINSTANCE instance, HWND page, WORD templateId,
     HWND extra = nullptr;
     RECT place = {};
     for (int i = 0; arrangement != nullptr && arrangement->Extra(i, extra, place); ++i) {
-        if (!moves.move(extra, place))
+        if (!QueueMove(moves, extra, place))
             failed = true;
     }
-    if (!moves.end())
+    if (!EndDeferWindowPos(moves.release()))
         failed = true;
     // GetDlgItem finds only the first of several unnamed controls: all those items moved it.
     if (unnamed >= 2)
