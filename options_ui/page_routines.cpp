@@ -181,12 +181,6 @@ HFONT CreateUIFont(HDC dc, const wchar_t* face, LONG height, LONG weight) noexce
     return CreateFontIndirectW(&font);
 }
 
-void DeleteUIFont(HFONT& font) noexcept {
-    if (font != nullptr)
-        DeleteObject(font);
-    font = nullptr;
-}
-
 BYTE GetFontQuality() noexcept {
     if (g_nFontQuality < 0)
         g_nFontQuality = FontQualityForLanguage(GetUserDefaultUILanguage());

@@ -46,8 +46,6 @@ class HeldDrawing {
 
 // The caller owns the font. A weight is ORed into the device context font's weight.
 HFONT CreateUIFont(HDC dc, const wchar_t* face, LONG height, LONG weight) noexcept;
-// Deletes a font the page made, if it made one, and forgets it.
-void DeleteUIFont(HFONT& font) noexcept;
 // Decided once, from the user-interface language.
 BYTE GetFontQuality() noexcept;
 // East Asian scripts render better antialiased than with ClearType.
