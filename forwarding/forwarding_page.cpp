@@ -3,6 +3,7 @@
 #include "forwarding/forwarding_rules.h"
 #include "forwarding/record.h"
 #include "platform/desktop.h"
+#include "platform/handles.h"
 #include "settings/library.h"
 #include "ui_shared/page_routines.h"
 #include "ui_shared/sheet_common.h"
@@ -51,7 +52,7 @@ constexpr WORD kClearedByAllCalls[] = {IDC_CONDITION_CHECK + kNoAnswer,
                                        IDC_CONDITION_CHECK + kBusy};
 
 VideoForwardingRecord* g_pQueriedRecord;
-HFONT g_hForwardingFont;
+handles::Font g_hForwardingFont;
 
 void Enable(HWND page, WORD id, BOOL on) noexcept {
     EnableWindow(GetDlgItem(page, id), on);
@@ -86,8 +87,8 @@ void InitPage(HWND page, PageTheme& theme, const PROPSHEETPAGEW* sheetPage) noex
     if (g_bDBMUI) {
         PageTheme::SetTitleBold(FALSE);
     } else {
-        g_hForwardingFont =
-            SetPageLabelFont(page, kPageFontHeight, kPageFontWeight, kFontedControls);
+        g_hForwardingFont.reset(
+            SetPageLabelFont(page, kPageFontHeight, kPageFontWeight, kFontedControls));
     }
 
     g_pQueriedRecord = reinterpret_cast<VideoForwardingRecord*>(sheetPage->lParam);
@@ -193,7 +194,7 @@ INT_PTR CALLBACK ForwardingPageProc(HWND page, UINT message, WPARAM wParam,
     case WM_DESTROY:
         SetWindowLongW(GetDlgItem(page, IDC_TITLE), GWL_WNDPROC,
                        reinterpret_cast<LONG>(theme.pfnSavedTitleProc));
-        DeleteUIFont(g_hForwardingFont);
+        g_hForwardingFont.reset();
         return FALSE;
 
     default:

@@ -16,15 +16,27 @@ namespace {
 constexpr UINT kBoxStyle = MB_RETRYCANCEL | MB_ICONEXCLAMATION;
 constexpr int kBoxTextChars = 260;
 
-VideoForwardingRecord* g_pQueryRecord;
-VideoForwardingRecord* g_pUpdateRecord;
-HWND g_hUpdateDialog;
+// One operation on the network, from its dialog's WM_INITDIALOG to its end; a new dialog
+// starts from an empty one.
+struct Operation {
+    VideoForwardingRecord* record = nullptr; // the caller's, edited through this pointer
+    HWND dialog = nullptr;                   // also the owner of its boxes
+    // A report that comes while the dialog already asks the user, or is already ending,
+    // belongs to an operation that has been answered: a repeated or stray report must not
+    // start a second box over the first, nor edit the record again.
+    bool busy = false;
+};
+Operation g_query;
+Operation g_update;
 
-// A report that comes while the dialog already asks the user, or is already ending, belongs to
-// an operation that has been answered: a repeated or stray report must not start a second box
-// over the first, nor edit the record again.
-bool g_bQueryBusy;
-bool g_bUpdateBusy;
+// One kind of Retry/Cancel box: what it says, what cancelling ends the dialog with, whether
+// the answer goes into the record's flags, and what retrying does.
+struct RetryBox {
+    UINT textId;
+    INT_PTR cancelResult;
+    bool recordsAnswer;
+    void (*retry)(HWND dialog) noexcept;
+};
 
 VTServiceCondition& RequestSlot(VTServiceRequest& request, int condition) noexcept {
     switch (condition) {
@@ -50,7 +62,7 @@ int ShowBox(HWND owner, HINSTANCE instance, UINT textId) noexcept {
 void TakeQueryResult() noexcept {
     VideoForwardingRecord cached = {};
     LoadForwardingCache(&cached);
-    VideoForwardingRecord& record = *g_pQueryRecord;
+    VideoForwardingRecord& record = *g_query.record;
     for (int c = 0; c < kConditionCount; ++c) {
         const VTServiceCondition& slot = RequestSlot(g_QueryRequest, c);
         record.bActive[c] = slot.bActive;
@@ -64,24 +76,44 @@ void TakeQueryResult() noexcept {
     record.nNoReplyIndex = NoReplyIndexFromTime(g_QueryRequest.dwNoReplyTime);
 }
 
-void QueryFailed(HWND dialog) noexcept {
-    g_bQueryBusy = true;
-    switch (ShowBox(dialog, g_hQueryInstance, IDS_QUERY_FAILED)) {
+// Asks the user, while the operation stays busy; a box that cannot be shown changes nothing.
+void AskRetry(Operation& operation, HINSTANCE instance, const RetryBox& box) noexcept {
+    operation.busy = true;
+    switch (ShowBox(operation.dialog, instance, box.textId)) {
     case IDCANCEL:
-        g_pQueryRecord->bSucceeded = FALSE;
-        g_pQueryRecord->bCancelled = TRUE;
-        EndDialog(dialog, 1);
+        if (box.recordsAnswer) {
+            operation.record->bSucceeded = FALSE;
+            operation.record->bCancelled = TRUE;
+        }
+        EndDialog(operation.dialog, box.cancelResult);
         return;
     case IDRETRY:
-        g_pQueryRecord->bSucceeded = FALSE;
-        g_pQueryRecord->bCancelled = FALSE;
-        ServiceGetCF(&g_QueryRequest);
+        if (box.recordsAnswer) {
+            operation.record->bSucceeded = FALSE;
+            operation.record->bCancelled = FALSE;
+        }
+        box.retry(operation.dialog);
         break;
     default:
         break;
     }
-    g_bQueryBusy = false;
+    operation.busy = false;
 }
+
+void RequeryForwarding(HWND) noexcept {
+    ServiceGetCF(&g_QueryRequest);
+}
+void ResendForwarding(HWND) noexcept {
+    ServiceSetCF(&g_UpdateRequest);
+}
+// Nothing is sent: the box comes back until the user cancels.
+void RecheckNumbers(HWND dialog) noexcept {
+    PostMessageW(dialog, WM_VTSERVICE_NONUMBER, 0, 0);
+}
+
+constexpr RetryBox kQueryFailed = {IDS_QUERY_FAILED, 1, true, RequeryForwarding};
+constexpr RetryBox kUpdateFailed = {IDS_UPDATE_FAILED, 0, true, ResendForwarding};
+constexpr RetryBox kNumberMissing = {IDS_UPDATE_FAILED, 0, false, RecheckNumbers};
 
 void FillUpdateRequest(HWND dialog, const VideoForwardingRecord& record) noexcept {
     g_UpdateRequest.hwndNotify = dialog;
@@ -94,39 +126,6 @@ void FillUpdateRequest(HWND dialog, const VideoForwardingRecord& record) noexcep
         slot.szNumber[kNumberChars - 1] = L'\0';
     }
     g_UpdateRequest.dwNoReplyTime = NoReplyTimeFromIndex(record.nNoReplyIndex);
-}
-
-void UpdateFailed() noexcept {
-    g_bUpdateBusy = true;
-    g_pUpdateRecord->bSucceeded = FALSE;
-    g_pUpdateRecord->bCancelled = FALSE;
-    switch (ShowBox(g_hUpdateDialog, g_hUpdateInstance, IDS_UPDATE_FAILED)) {
-    case IDCANCEL:
-        g_pUpdateRecord->bCancelled = TRUE;
-        EndDialog(g_hUpdateDialog, 0);
-        return;
-    case IDRETRY:
-        ServiceSetCF(&g_UpdateRequest);
-        break;
-    default:
-        break;
-    }
-    g_bUpdateBusy = false;
-}
-
-void NumberMissing() noexcept {
-    g_bUpdateBusy = true;
-    switch (ShowBox(g_hUpdateDialog, g_hUpdateInstance, IDS_UPDATE_FAILED)) {
-    case IDCANCEL:
-        EndDialog(g_hUpdateDialog, 0);
-        return;
-    case IDRETRY:
-        PostMessageW(g_hUpdateDialog, WM_VTSERVICE_NONUMBER, 0, 0);
-        break;
-    default:
-        break;
-    }
-    g_bUpdateBusy = false;
 }
 
 } // namespace
@@ -156,8 +155,9 @@ INT_PTR CALLBACK ForwardingQueryDialogProc(HWND dialog, UINT message, WPARAM wPa
                                            LPARAM lParam) noexcept {
     switch (message) {
     case WM_INITDIALOG:
-        g_pQueryRecord = reinterpret_cast<VideoForwardingRecord*>(lParam);
-        g_bQueryBusy = false;
+        g_query = Operation();
+        g_query.record = reinterpret_cast<VideoForwardingRecord*>(lParam);
+        g_query.dialog = dialog;
         CenterDialogOnScreen(dialog);
         g_QueryRequest.hwndNotify = dialog;
         g_QueryRequest.uNotifyMsg = WM_VTSERVICE_RESULT;
@@ -176,20 +176,20 @@ INT_PTR CALLBACK ForwardingQueryDialogProc(HWND dialog, UINT message, WPARAM wPa
         if (LOWORD(wParam) != IDCANCEL)
             return FALSE;
         ServiceSSCancel();
-        g_pQueryRecord->bCancelled = TRUE;
-        g_bQueryBusy = true;
+        g_query.record->bCancelled = TRUE;
+        g_query.busy = true;
         EndDialog(dialog, 0);
         return TRUE;
 
     case WM_VTSERVICE_RESULT:
-        if (g_bQueryBusy)
+        if (g_query.busy)
             return TRUE;
         if (wParam == VTS_GETCF_DONE) {
             TakeQueryResult();
-            g_bQueryBusy = true;
+            g_query.busy = true;
             EndDialog(dialog, 1);
         } else if (wParam == VTS_GETCF_FAILED) {
-            QueryFailed(dialog);
+            AskRetry(g_query, g_hQueryInstance, kQueryFailed);
         }
         return TRUE;
 
@@ -202,12 +202,12 @@ INT_PTR CALLBACK ForwardingUpdateDialogProc(HWND dialog, UINT message, WPARAM wP
                                             LPARAM lParam) noexcept {
     switch (message) {
     case WM_INITDIALOG:
-        g_hUpdateDialog = dialog;
-        g_bUpdateBusy = false;
+        g_update = Operation();
+        g_update.dialog = dialog;
         CenterDialogOnScreen(dialog);
-        g_pUpdateRecord = reinterpret_cast<VideoForwardingRecord*>(lParam);
-        FillUpdateRequest(dialog, *g_pUpdateRecord);
-        SaveForwardingCache(g_pUpdateRecord);
+        g_update.record = reinterpret_cast<VideoForwardingRecord*>(lParam);
+        FillUpdateRequest(dialog, *g_update.record);
+        SaveForwardingCache(g_update.record);
         if (ValidateForwardingNumbers())
             ServiceSetCF(&g_UpdateRequest);
         else
@@ -221,27 +221,30 @@ INT_PTR CALLBACK ForwardingUpdateDialogProc(HWND dialog, UINT message, WPARAM wP
     case WM_COMMAND:
         if (LOWORD(wParam) != IDCANCEL)
             return FALSE;
-        g_bUpdateBusy = true;
+        g_update.busy = true;
         EndDialog(dialog, 0);
         return TRUE;
 
     case WM_VTSERVICE_RESULT:
-        if (g_bUpdateBusy)
+        if (g_update.busy)
             return TRUE;
         if (wParam == VTS_SETCF_DONE) {
-            g_pUpdateRecord->bSucceeded = TRUE;
-            g_pUpdateRecord->bCancelled = FALSE;
-            SetVideoCallForwardingStatus(g_pUpdateRecord->bActive[kAllCalls]);
-            g_bUpdateBusy = true;
+            g_update.record->bSucceeded = TRUE;
+            g_update.record->bCancelled = FALSE;
+            SetVideoCallForwardingStatus(g_update.record->bActive[kAllCalls]);
+            g_update.busy = true;
             EndDialog(dialog, 1);
         } else if (wParam == VTS_SETCF_FAILED) {
-            UpdateFailed();
+            // The flags are cleared before the box, whatever the user answers.
+            g_update.record->bSucceeded = FALSE;
+            g_update.record->bCancelled = FALSE;
+            AskRetry(g_update, g_hUpdateInstance, kUpdateFailed);
         }
         return TRUE;
 
     case WM_VTSERVICE_NONUMBER:
-        if (!g_bUpdateBusy)
-            NumberMissing();
+        if (!g_update.busy)
+            AskRetry(g_update, g_hUpdateInstance, kNumberMissing);
         return FALSE;
 
     default:

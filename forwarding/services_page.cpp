@@ -2,6 +2,7 @@
 
 #include "forwarding/record.h"
 #include "platform/desktop.h"
+#include "platform/handles.h"
 #include "settings/library.h"
 #include "ui_shared/page_routines.h"
 #include "ui_shared/sheet_common.h"
@@ -15,11 +16,11 @@ constexpr LONG kPageFontHeight = 13;
 constexpr LONG kPageFontWeight = 500;
 constexpr WORD kLabels[] = {IDC_LABEL_MAIN};
 
-HFONT g_hServicesFont;
+handles::Font g_hServicesFont;
 
 void InitPage(HWND page) noexcept {
     if (!g_bDBMUI)
-        g_hServicesFont = SetPageLabelFont(page, kPageFontHeight, kPageFontWeight, kLabels);
+        g_hServicesFont.reset(SetPageLabelFont(page, kPageFontHeight, kPageFontWeight, kLabels));
     wchar_t entry[kEntryChars] = {};
     LoadStringW(g_hResInstance, IDS_CALL_FORWARDING, entry, kEntryChars);
     SendMessageW(GetDlgItem(page, IDC_SERVICES_LIST), LB_INSERTSTRING, 0,
@@ -73,7 +74,7 @@ INT_PTR CALLBACK VideoServicesPageProc(HWND page, UINT message, WPARAM wParam,
         return FALSE;
 
     case WM_DESTROY:
-        DeleteUIFont(g_hServicesFont);
+        g_hServicesFont.reset();
         return FALSE;
 
     default:

@@ -6,6 +6,7 @@
 #include "output.h"
 
 #include "layout_catalogue.h"
+#include "platform/handles.h"
 #include "ui_shared/dlgtemplate.h"
 
 #include <windows.h>
@@ -34,20 +35,10 @@ struct Layout {
     bool complete = false;
 };
 
-class DataModule {
-  public:
-    DataModule() : module_(LoadLibraryExW(L"ringmos.dll", nullptr, LOAD_LIBRARY_AS_DATAFILE)) {}
-    DataModule(const DataModule&) = delete;
-    DataModule& operator=(const DataModule&) = delete;
-    ~DataModule() {
-        if (module_ != nullptr)
-            FreeLibrary(module_);
-    }
-    HMODULE get() const { return module_; }
-
-  private:
-    HMODULE module_;
-};
+// The library as resources only, the way the phone application reads its templates.
+handles::Module LoadDataModule() {
+    return handles::Module(LoadLibraryExW(L"ringmos.dll", nullptr, LOAD_LIBRARY_AS_DATAFILE));
+}
 
 std::wstring EntryName(const layouts::CatalogueEntry& e) {
     return e.name != nullptr ? std::wstring(e.name) : std::to_wstring(e.id);
@@ -241,7 +232,7 @@ void PrintSummary(const Layout& t) {
 }
 
 int ListLayouts() {
-    DataModule module;
+    const handles::Module module = LoadDataModule();
     if (module.get() == nullptr) {
         Err(L"ringmos_host: cannot load ringmos.dll\n");
         return kExitNoCall;
@@ -261,7 +252,7 @@ int ListLayouts() {
 }
 
 int PrintLayout(const layouts::CatalogueEntry& e) {
-    DataModule module;
+    const handles::Module module = LoadDataModule();
     Layout t;
     if (module.get() == nullptr || !Read(module.get(), e, t))
         return kExitNoCall;
@@ -299,49 +290,6 @@ template <typename T> class Com {
 
   private:
     T* p_ = nullptr;
-};
-
-class GdiObject {
-  public:
-    explicit GdiObject(HGDIOBJ h) : h_(h) {}
-    GdiObject(const GdiObject&) = delete;
-    GdiObject& operator=(const GdiObject&) = delete;
-    ~GdiObject() {
-        if (h_ != nullptr)
-            DeleteObject(h_);
-    }
-    HGDIOBJ get() const { return h_; }
-
-  private:
-    HGDIOBJ h_;
-};
-
-class MemoryDC {
-  public:
-    MemoryDC() : dc_(CreateCompatibleDC(nullptr)) {}
-    MemoryDC(const MemoryDC&) = delete;
-    MemoryDC& operator=(const MemoryDC&) = delete;
-    ~MemoryDC() {
-        if (dc_ != nullptr)
-            DeleteDC(dc_);
-    }
-    HDC get() const { return dc_; }
-
-  private:
-    HDC dc_;
-};
-
-// Selects an object into a DC for one scope.
-class Selected {
-  public:
-    Selected(HDC dc, HGDIOBJ h) : dc_(dc), old_(SelectObject(dc, h)) {}
-    Selected(const Selected&) = delete;
-    Selected& operator=(const Selected&) = delete;
-    ~Selected() { SelectObject(dc_, old_); }
-
-  private:
-    HDC dc_;
-    HGDIOBJ old_;
 };
 
 class ComApartment {
@@ -408,9 +356,9 @@ constexpr int kPanelWidth = 330;
 constexpr int kLine = 14;
 
 void DrawControls(HDC dc, const Layout& t, POINT origin, HFONT small) {
-    Selected font(dc, small);
+    const handles::SelectedObject font(dc, small);
     SetBkMode(dc, TRANSPARENT);
-    Selected brush(dc, GetStockObject(NULL_BRUSH));
+    const handles::SelectedObject brush(dc, GetStockObject(NULL_BRUSH));
     std::vector<bool> labelled(t.controls.size(), false);
     for (size_t i = 0; i < t.controls.size(); ++i) {
         const Control& c = t.controls[i];
@@ -419,8 +367,8 @@ void DrawControls(HDC dc, const Layout& t, POINT origin, HFONT small) {
         RECT r = ControlRect(t, c);
         OffsetRect(&r, origin.x, origin.y);
         const COLORREF colour = KindColour(c.cls);
-        GdiObject pen(CreatePen(c.visible() ? PS_SOLID : PS_DOT, 1, colour));
-        Selected usePen(dc, pen.get());
+        const handles::Pen pen(CreatePen(c.visible() ? PS_SOLID : PS_DOT, 1, colour));
+        const handles::SelectedObject usePen(dc, pen.get());
         Rectangle(dc, r.left, r.top, std::max(r.right, r.left + 1), std::max(r.bottom, r.top + 1));
         if (labelled[i])
             continue;
@@ -466,7 +414,7 @@ int DrawList(HDC dc, const Layout& t, int left, int y, bool parked) {
 }
 
 void DrawPanel(HDC dc, const Layout& t, int left, HFONT small) {
-    Selected font(dc, small);
+    const handles::SelectedObject font(dc, small);
     const int y = DrawList(dc, t, left, kMargin + kTitleHeight, true);
     DrawList(dc, t, left, y, false);
 }
@@ -486,25 +434,25 @@ bool Render(const Layout& t, const wchar_t* path) {
     bi.bmiHeader.biBitCount = 32;
     bi.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    GdiObject bitmap(CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
-    MemoryDC dc;
+    const handles::Bitmap bitmap(CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
+    const handles::MemoryDC dc(CreateCompatibleDC(nullptr));
     if (bitmap.get() == nullptr || dc.get() == nullptr)
         return false;
     p.bits = static_cast<BYTE*>(bits);
     {
-        Selected target(dc.get(), bitmap.get());
+        const handles::SelectedObject target(dc.get(), bitmap.get());
         const RECT all = {0, 0, p.width, p.height};
         FillRect(dc.get(), &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
         const POINT origin = {kMargin, kMargin + kTitleHeight};
         const RECT screen = {origin.x, origin.y, origin.x + area.cx, origin.y + area.cy};
-        GdiObject paper(CreateSolidBrush(RGB(238, 238, 238)));
-        FillRect(dc.get(), &screen, static_cast<HBRUSH>(paper.get()));
-        GdiObject big(CreateFontW(-13, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0,
-                                  ANTIALIASED_QUALITY, 0, L"Tahoma"));
-        GdiObject small(CreateFontW(-10, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0,
-                                    ANTIALIASED_QUALITY, 0, L"Tahoma"));
+        const handles::Brush paper(CreateSolidBrush(RGB(238, 238, 238)));
+        FillRect(dc.get(), &screen, paper.get());
+        const handles::Font big(CreateFontW(-13, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0,
+                                            ANTIALIASED_QUALITY, 0, L"Tahoma"));
+        const handles::Font small(CreateFontW(-10, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0,
+                                              0, ANTIALIASED_QUALITY, 0, L"Tahoma"));
         {
-            Selected font(dc.get(), big.get());
+            const handles::SelectedObject font(dc.get(), big.get());
             SetBkMode(dc.get(), TRANSPARENT);
             wchar_t title[160];
             const int n = swprintf(title, 160, L"%ls  %dx%d  %ls  (%u controls)", t.name.c_str(),
@@ -513,9 +461,9 @@ bool Render(const Layout& t, const wchar_t* path) {
         }
         // What lies beyond the template's edges is not on the screen.
         IntersectClipRect(dc.get(), screen.left, screen.top, screen.right, screen.bottom);
-        DrawControls(dc.get(), t, origin, static_cast<HFONT>(small.get()));
+        DrawControls(dc.get(), t, origin, small.get());
         SelectClipRgn(dc.get(), nullptr);
-        DrawPanel(dc.get(), t, origin.x + area.cx + 2 * kMargin, static_cast<HFONT>(small.get()));
+        DrawPanel(dc.get(), t, origin.x + area.cx + 2 * kMargin, small.get());
         GdiFlush();
     }
     for (int i = 0; i < p.width * p.height; ++i)
@@ -565,7 +513,7 @@ int RunRender(const HostCommand& command, int argc, wchar_t** argv) {
     if (!all && e == nullptr)
         return Refuse(command.usage, L"no call-screen template %ls (layouts lists them)", argv[1]);
     ComApartment com;
-    DataModule module;
+    const handles::Module module = LoadDataModule();
     if (module.get() == nullptr) {
         Err(L"ringmos_host: cannot load ringmos.dll\n");
         return kExitNoCall;

@@ -3,6 +3,7 @@
 #include "forwarding/service_bridge.h"
 #include "options_ui/about_text.h"
 #include "platform/desktop.h"
+#include "platform/handles.h"
 #include "settings/library.h"
 #include "ui_shared/page_routines.h"
 #include "ui_shared/sheet_common.h"
@@ -57,25 +58,30 @@ constexpr int kRows = sizeof AboutLargeLayout / sizeof AboutLargeLayout[0];
 constexpr int kLogoRow = 0;
 constexpr int kLastRow = kRows - 1;
 
-// What the large-button rows hold at run time.
-HWND g_largeRowWindows[kRows] = {};
-HFONT g_largeRowFonts[kRows] = {};
-
-// x, y, x + width (the width itself for the logo), height; the third number is what
-// SetWindowPos takes as the width, which the large table's x of 0 makes the same.
+// A row's window and its place. For a text row the width is x + width, which the large
+// table's x of 0 makes the same; SetWindowPos takes it as the width.
 struct AboutPosition {
     HWND window;
-    int n[4];
+    int x, y, width, height;
 };
-AboutPosition g_aboutPositions[kRows] = {};
 
-HFONT g_hAboutBoldFont = nullptr;
-HFONT g_hAboutFont = nullptr;
+// What one About page holds from WM_INITDIALOG to WM_DESTROY, where it is reset at once.
+struct AboutPageState {
+    // What the large-button rows hold at run time.
+    HWND largeRowWindows[kRows] = {};
+    handles::Font largeRowFonts[kRows];
+    AboutPosition positions[kRows] = {};
+    // The static control never frees its bitmap.
+    handles::Bitmap logoBitmap;
+    HWND logo = nullptr; // the logo window once its bitmap is set
+    // The normal look stacks its rows on every relayout; the large-button look has fixed places.
+    bool stacked = false;
+};
+AboutPageState g_about;
+
+handles::Font g_hAboutBoldFont;
+handles::Font g_hAboutFont;
 int g_nAboutPageHeight = 0;
-HBITMAP g_hAboutLogoBitmap = nullptr;
-// The normal look stacks its rows on every relayout; the large-button look has fixed places.
-bool g_bAboutStacked = false;
-HWND g_hAboutLogo = nullptr; // the logo window once its bitmap is set
 
 // Formats the control's own text, read as the format, cut at 255 characters.
 void FormatItemText(HWND page, WORD id,
@@ -93,10 +99,10 @@ void FormatItemText(HWND page, WORD id,
 void CreateAboutLogo(HWND page, bool large) noexcept {
     if (page == nullptr)
         return;
-    g_aboutPositions[kLogoRow] = AboutPosition();
-    g_hAboutLogo = nullptr;
+    g_about.positions[kLogoRow] = AboutPosition();
+    g_about.logo = nullptr;
     if (large)
-        g_largeRowWindows[kLogoRow] = nullptr;
+        g_about.largeRowWindows[kLogoRow] = nullptr;
     if (!IsAboutLogoAllowed())
         return;
     const HWND logo = CreateWindowExW(0, L"static", nullptr, desktop::LogoWindowStyle(kLogoStyle),
@@ -106,34 +112,33 @@ void CreateAboutLogo(HWND page, bool large) noexcept {
     const HBITMAP bitmap = SHLoadDIBitmap(large ? kLargeLogoFile : kLogoFile);
     if (bitmap == nullptr)
         return;
-    if (g_hAboutLogoBitmap != nullptr)
-        DeleteObject(g_hAboutLogoBitmap);
-    g_hAboutLogoBitmap = bitmap;
+    g_about.logoBitmap.reset(bitmap);
     SendMessageW(logo, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap));
     if (large)
-        g_largeRowWindows[kLogoRow] = logo;
-    g_hAboutLogo = logo;
+        g_about.largeRowWindows[kLogoRow] = logo;
+    g_about.logo = logo;
     RECT client = {};
     GetClientRect(logo, &client);
-    g_aboutPositions[kLogoRow] = {logo, {0, 0, client.right, client.bottom}};
+    g_about.positions[kLogoRow] = {logo, 0, 0, client.right, client.bottom};
 }
 
 void PlaceLargeAboutRows(HWND) noexcept {
     const bool tall = IsTallScreen();
     for (int i = 0; i < kRows; ++i) {
-        const HWND window = g_largeRowWindows[i];
+        const HWND window = g_about.largeRowWindows[i];
         const Placement& at = tall ? AboutLargeLayout[i].tall : AboutLargeLayout[i].wide;
         RECT r = {};
         if (window != nullptr)
             GetWindowRect(window, &r);
-        g_aboutPositions[i] = {window, {at.x, at.y, at.x + at.width, r.bottom - r.top}};
+        g_about.positions[i] = {window, at.x, at.y, at.x + at.width, r.bottom - r.top};
     }
     const Placement& logo =
         tall ? AboutLargeLayout[kLogoRow].tall : AboutLargeLayout[kLogoRow].wide;
-    g_aboutPositions[kLogoRow].n[0] = logo.x;
-    g_aboutPositions[kLogoRow].n[1] = logo.y;
-    g_aboutPositions[kLogoRow].n[2] = logo.width;
-    g_aboutPositions[kLogoRow].n[3] = logo.height;
+    AboutPosition& logoAt = g_about.positions[kLogoRow];
+    logoAt.x = logo.x;
+    logoAt.y = logo.y;
+    logoAt.width = logo.width;
+    logoAt.height = logo.height;
 }
 
 // A row's window and its place in the page's coordinates, from which the rows are stacked.
@@ -167,12 +172,12 @@ void StackAboutPositions(HWND page, const RowPlace (&rows)[kRows]) noexcept {
     int bottom = 0;
     auto place = [&](int row, int top) {
         const RowPlace& at = rows[row];
-        g_aboutPositions[row] = AboutPosition();
+        g_about.positions[row] = AboutPosition();
         if (at.window == nullptr)
             return;
         const int height = at.rect.bottom - at.rect.top;
-        g_aboutPositions[row] = {at.window,
-                                 {at.rect.left, top, at.rect.right - at.rect.left, height}};
+        g_about.positions[row] = {at.window, at.rect.left, top, at.rect.right - at.rect.left,
+                                  height};
         bottom = top + height;
     };
     place(1, 12 * s);     // 1030
@@ -182,13 +187,12 @@ void StackAboutPositions(HWND page, const RowPlace (&rows)[kRows]) noexcept {
     RECT client = {};
     GetClientRect(page, &client);
     int logoHeight = 0;
-    if (g_hAboutLogo != nullptr) {
+    if (g_about.logo != nullptr) {
         RECT logo = {};
-        GetClientRect(g_hAboutLogo, &logo);
+        GetClientRect(g_about.logo, &logo);
         logoHeight = logo.bottom;
-        g_aboutPositions[kLogoRow] = {
-            g_hAboutLogo,
-            {(client.right - logo.right) / 2, versionBottom + 6 * s, logo.right, logo.bottom}};
+        g_about.positions[kLogoRow] = {g_about.logo, (client.right - logo.right) / 2,
+                                       versionBottom + 6 * s, logo.right, logo.bottom};
     }
     place(4, versionBottom + 12 * s + logoHeight); // 1033
     place(5, bottom + 3 * s);                      // 1032
@@ -217,7 +221,7 @@ class StackedRelayout final : public RelayoutArrangement {
     bool Arrange(WORD id, RECT& place) noexcept override {
         Stack();
         const int row = RowOf(id);
-        if (row <= 0 || g_aboutPositions[row].window == nullptr)
+        if (row <= 0 || g_about.positions[row].window == nullptr)
             return false;
         place = Place(row);
         return true;
@@ -226,9 +230,9 @@ class StackedRelayout final : public RelayoutArrangement {
     bool Extra(int index, HWND& window, RECT& place) noexcept override {
         Stack();
         for (int row = 0; row < kRows; ++row) {
-            if (g_aboutPositions[row].window == nullptr || observed(row) || index-- > 0)
+            if (g_about.positions[row].window == nullptr || observed(row) || index-- > 0)
                 continue;
-            window = g_aboutPositions[row].window;
+            window = g_about.positions[row].window;
             place = Place(row);
             return true;
         }
@@ -247,8 +251,8 @@ class StackedRelayout final : public RelayoutArrangement {
         StackAboutPositions(page_, rows);
     }
     static RECT Place(int row) noexcept {
-        const int* n = g_aboutPositions[row].n;
-        return {n[0], n[1], n[0] + n[2], n[1] + n[3]};
+        const AboutPosition& at = g_about.positions[row];
+        return {at.x, at.y, at.x + at.width, at.y + at.height};
     }
 
     HWND page_;
@@ -257,48 +261,62 @@ class StackedRelayout final : public RelayoutArrangement {
 };
 
 void MoveAboutRows(int position) noexcept {
-    for (const AboutPosition& at : g_aboutPositions) {
+    for (const AboutPosition& at : g_about.positions) {
         if (at.window != nullptr)
-            SetWindowPos(at.window, HWND_TOP, at.n[0], at.n[1] - position, 0, 0, SWP_NOSIZE);
+            SetWindowPos(at.window, HWND_TOP, at.x, at.y - position, 0, 0, SWP_NOSIZE);
     }
 }
 
-void InitLargeLook(HWND page, HDC dc) noexcept {
+void SetLargeLookFonts(HWND page, HDC dc) noexcept {
     FormatAboutTexts(page, nullptr);
     for (int i = 1; i < kRows; ++i) {
         const LargeRow& row = AboutLargeLayout[i];
-        DeleteUIFont(g_largeRowFonts[i]);
+        handles::Font& font = g_about.largeRowFonts[i];
+        font.reset();
         const HWND control = GetDlgItem(page, row.id);
-        g_largeRowWindows[i] = control;
-        g_largeRowFonts[i] = CreateUIFont(dc, kLargeFace, row.fontHeight, row.fontWeight);
+        g_about.largeRowWindows[i] = control;
+        font.reset(CreateUIFont(dc, kLargeFace, row.fontHeight, row.fontWeight));
         if (control == nullptr)
             continue;
-        if (g_largeRowFonts[i] != nullptr)
-            SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(g_largeRowFonts[i]), TRUE);
+        if (font)
+            SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), TRUE);
         SetWindowLongW(control, GWL_STYLE, (GetWindowLongW(control, GWL_STYLE) & ~0xF) | SS_CENTER);
     }
-    ReleaseDC(page, dc);
-    CreateAboutLogo(page, true);
-    g_bAboutStacked = false;
-    PlaceLargeAboutRows(page);
 }
 
-void InitNormalLook(HWND page, HDC dc) noexcept {
-    g_hAboutBoldFont = CreateUIFont(dc, nullptr, kAboutFontHeight * g_nScreenScale, FW_BOLD);
-    g_hAboutFont = CreateUIFont(dc, nullptr, kAboutFontHeight * g_nScreenScale, 0);
-    FormatAboutTexts(page, g_hAboutBoldFont);
+void SetNormalLookFonts(HWND page, HDC dc) noexcept {
+    g_hAboutBoldFont.reset(CreateUIFont(dc, nullptr, kAboutFontHeight * g_nScreenScale, FW_BOLD));
+    g_hAboutFont.reset(CreateUIFont(dc, nullptr, kAboutFontHeight * g_nScreenScale, 0));
+    FormatAboutTexts(page, g_hAboutBoldFont.get());
     if (const HWND normal = GetDlgItem(page, IDC_ABOUT_NORMAL))
-        SendMessageW(normal, WM_SETFONT, reinterpret_cast<WPARAM>(g_hAboutFont), TRUE);
-    ReleaseDC(page, dc);
-    CreateAboutLogo(page, false);
-    g_bAboutStacked = true;
-    StackAboutRows(page);
+        SendMessageW(normal, WM_SETFONT, reinterpret_cast<WPARAM>(g_hAboutFont.get()), TRUE);
+}
+
+void OnInitDialog(HWND page) noexcept {
+    bool large = false;
+    {
+        // The fonts are made from the page's context, which goes back before the logo is made.
+        const handles::WindowDC dc(page);
+        if (!dc)
+            return;
+        large = IsLargeButtonMode() != FALSE;
+        if (large)
+            SetLargeLookFonts(page, dc.get());
+        else
+            SetNormalLookFonts(page, dc.get());
+    }
+    CreateAboutLogo(page, large);
+    g_about.stacked = !large;
+    if (large)
+        PlaceLargeAboutRows(page);
+    else
+        StackAboutRows(page);
 }
 
 void OnSize(HWND page) noexcept {
     const HeldDrawing held(page);
     const WORD layout = IsTallScreen() ? IDD_ABOUT_TALL : IDD_ABOUT_WIDE;
-    if (g_bAboutStacked) {
+    if (g_about.stacked) {
         // The large table holds no windows outside large-button mode: the normal look stacks
         // its rows on the template's, so that the logo never covers a text, in the same block.
         StackedRelayout stacked(page);
@@ -316,8 +334,8 @@ void OnSize(HWND page) noexcept {
     info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
     if (GetSystemMetrics(SM_CXSCREEN) > GetSystemMetrics(SM_CYSCREEN)) {
         // The range reaches the last row's bottom, so that the page can scroll to it.
-        const AboutPosition& last = g_aboutPositions[kLastRow];
-        info.nMax = last.n[1] + last.n[3];
+        const AboutPosition& last = g_about.positions[kLastRow];
+        info.nMax = last.y + last.height;
         info.nPage = static_cast<UINT>(height);
         g_nAboutPageHeight = height;
     } else {
@@ -326,12 +344,12 @@ void OnSize(HWND page) noexcept {
     SetScrollInfo(page, SB_VERT, &info, TRUE);
 
     FormatAboutTexts(page, nullptr);
-    if (g_bAboutStacked)
+    if (g_about.stacked)
         return;
-    const HWND after = g_aboutPositions[kLogoRow].window != nullptr ? HWND_TOPMOST : HWND_TOP;
-    for (const AboutPosition& at : g_aboutPositions) {
+    const HWND after = g_about.positions[kLogoRow].window != nullptr ? HWND_TOPMOST : HWND_TOP;
+    for (const AboutPosition& at : g_about.positions) {
         if (at.window != nullptr)
-            SetWindowPos(at.window, after, at.n[0], at.n[1], at.n[2], at.n[3], SWP_SHOWWINDOW);
+            SetWindowPos(at.window, after, at.x, at.y, at.width, at.height, SWP_SHOWWINDOW);
     }
 }
 
@@ -344,22 +362,11 @@ void OnVScroll(HWND page, WPARAM wParam, LPARAM lParam) noexcept {
 }
 
 void OnDestroy() noexcept {
-    DeleteUIFont(g_hAboutBoldFont);
-    DeleteUIFont(g_hAboutFont);
-    // Whatever the mode is now: it may have changed while the page was open.
-    for (HFONT& font : g_largeRowFonts)
-        DeleteUIFont(font);
-    // The windows die with the page; the static control never frees its bitmap.
-    for (HWND& window : g_largeRowWindows)
-        window = nullptr;
-    for (AboutPosition& at : g_aboutPositions)
-        at.window = nullptr;
-    g_hAboutLogo = nullptr;
-    g_bAboutStacked = false;
-    if (g_hAboutLogoBitmap != nullptr) {
-        DeleteObject(g_hAboutLogoBitmap);
-        g_hAboutLogoBitmap = nullptr;
-    }
+    g_hAboutBoldFont.reset();
+    g_hAboutFont.reset();
+    // Whatever the mode is now, it may have changed while the page was open: every row's font
+    // goes, and the windows, which die with the page, are forgotten.
+    g_about = AboutPageState();
 }
 
 } // namespace
@@ -390,22 +397,18 @@ WORD GetModuleBuildYear(HINSTANCE instance) noexcept {
 }
 
 BOOL IsAboutLogoAllowed() noexcept {
-    HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kLogoBlockKey, 0, 0, &key) != ERROR_SUCCESS)
+    HKEY opened = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kLogoBlockKey, 0, 0, &opened) != ERROR_SUCCESS)
         return TRUE;
-    RegCloseKey(key);
+    // The key's mere existence is the answer: it is closed at once.
+    const handles::Key key(opened);
     return FALSE;
 }
 
 INT_PTR CALLBACK AboutPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
     switch (message) {
     case WM_INITDIALOG:
-        if (const HDC dc = GetDC(page)) {
-            if (IsLargeButtonMode())
-                InitLargeLook(page, dc);
-            else
-                InitNormalLook(page, dc);
-        }
+        OnInitDialog(page);
         return TRUE;
     case WM_SIZE:
         OnSize(page);

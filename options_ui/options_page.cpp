@@ -1,6 +1,7 @@
 #include "options_page.h"
 
 #include "platform/desktop.h"
+#include "platform/handles.h"
 #include "settings/library.h"
 #include "ui_shared/page_routines.h"
 #include "ui_shared/sheet_common.h"
@@ -96,7 +97,7 @@ constexpr CheckBoxField kCheckBoxes[] = {
 };
 
 VTOptSetting* g_pPageSetting = nullptr;
-HFONT g_hOptionsFont = nullptr;
+handles::Font g_hOptionsFont;
 int g_nOptionsPageHeight = 0;
 BOOL g_bFollowFocus = FALSE;
 ScrollItem g_scrollItems[kScrollItemCount] = {};
@@ -147,7 +148,7 @@ BOOL OnInitDialog(HWND page, const PROPSHEETPAGEW* sheetPage) noexcept {
     const VTOptSetting& setting = *g_pPageSetting;
 
     if (!g_bDBMUI)
-        g_hOptionsFont = SetPageLabelFont(page, kLabelFontHeight, kLabelFontWeight, kLabels);
+        g_hOptionsFont.reset(SetPageLabelFont(page, kLabelFontHeight, kLabelFontWeight, kLabels));
 
     InsertListItems(page, IDC_MUTE_VIDEO, kMuteItems, 4);
     SendItem(page, IDC_MUTE_VIDEO, CB_SETCURSEL, setting.MuteVideo);
@@ -212,6 +213,7 @@ void PickPicture(HWND page) noexcept {
 
     // The picker's window must not read as the user leaving the sheet.
     g_bModalPending = TRUE;
+    const handles::ScopeExit modalEnded([] { g_bModalPending = FALSE; });
     if (GetOpenFileNameEx(&picker)) {
         if (IsPicturePath(path)) {
             SetItemText(page, IDC_PICTURE_PATH, path);
@@ -220,7 +222,6 @@ void PickPicture(HWND page) noexcept {
             MessageBoxW(page, warning, caption, MB_OK | MB_ICONEXCLAMATION);
         }
     }
-    g_bModalPending = FALSE;
 }
 
 BOOL OnCommand(HWND page, WORD id, WORD notification) noexcept {
@@ -403,7 +404,7 @@ INT_PTR CALLBACK VTOptPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lP
         OnEnsureVisible(page, reinterpret_cast<HWND>(wParam));
         return FALSE;
     case WM_DESTROY:
-        DeleteUIFont(g_hOptionsFont);
+        g_hOptionsFont.reset();
         return FALSE;
     default:
         return FALSE;

@@ -6,62 +6,48 @@
 
 namespace store {
 
-bool SettingsKey::create(HKEY root, const wchar_t* path) noexcept {
-    reset();
-    DWORD disposition = 0;
-    HKEY key = nullptr;
-    if (RegCreateKeyExW(root, path, 0, const_cast<wchar_t*>(L""), 0, desktop::kRegistryAccess,
-                        nullptr, &key, &disposition) != ERROR_SUCCESS)
-        return false;
-    key_ = key;
-    return true;
-}
-
-bool SettingsKey::open(HKEY root, const wchar_t* path) noexcept {
-    reset();
-    HKEY key = nullptr;
-    if (RegOpenKeyExW(root, path, 0, desktop::kRegistryAccess, &key) != ERROR_SUCCESS)
-        return false;
-    key_ = key;
-    return true;
-}
-
-void SettingsKey::reset() noexcept {
-    if (key_ != nullptr)
-        RegCloseKey(key_);
-    key_ = nullptr;
-}
-
 void BuildVendorKeyPath(wchar_t (&path)[kPathChars]) noexcept {
     wsprintfW(path, L"Software\\%s", L"QEX");
 }
 
 bool CreateSettingsKey(SettingsKey& key, HKEY root, const wchar_t* path) noexcept {
-    return key.create(root, path);
+    key.reset();
+    DWORD disposition = 0;
+    HKEY created = nullptr;
+    if (RegCreateKeyExW(root, path, 0, const_cast<wchar_t*>(L""), 0, desktop::kRegistryAccess,
+                        nullptr, &created, &disposition) != ERROR_SUCCESS)
+        return false;
+    key.reset(created);
+    return true;
 }
 
 bool OpenSettingsKey(SettingsKey& key, HKEY root, const wchar_t* path) noexcept {
-    return key.open(root, path);
+    key.reset();
+    HKEY opened = nullptr;
+    if (RegOpenKeyExW(root, path, 0, desktop::kRegistryAccess, &opened) != ERROR_SUCCESS)
+        return false;
+    key.reset(opened);
+    return true;
 }
 
 bool CreateVendorKey(SettingsKey& vendor) noexcept {
     wchar_t path[kPathChars];
     BuildVendorKeyPath(path);
-    return vendor.create(HKEY_LOCAL_MACHINE, path);
+    return CreateSettingsKey(vendor, HKEY_LOCAL_MACHINE, path);
 }
 
 bool OpenVendorKey(SettingsKey& vendor) noexcept {
     wchar_t path[kPathChars];
     BuildVendorKeyPath(path);
-    return vendor.open(HKEY_LOCAL_MACHINE, path);
+    return OpenSettingsKey(vendor, HKEY_LOCAL_MACHINE, path);
 }
 
 bool CreateVendorSubkey(SettingsKey& vendor, SettingsKey& subkey, const wchar_t* name) noexcept {
-    return CreateVendorKey(vendor) && subkey.create(vendor.get(), name);
+    return CreateVendorKey(vendor) && CreateSettingsKey(subkey, vendor.get(), name);
 }
 
 bool OpenVendorSubkey(SettingsKey& vendor, SettingsKey& subkey, const wchar_t* name) noexcept {
-    return OpenVendorKey(vendor) && subkey.open(vendor.get(), name);
+    return OpenVendorKey(vendor) && OpenSettingsKey(subkey, vendor.get(), name);
 }
 
 namespace {

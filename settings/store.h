@@ -1,33 +1,15 @@
 // The settings store: how every export reaches the registry.
 #pragma once
 
+#include "platform/handles.h"
 #include "settings/store_values.h"
 
 #include <windows.h>
 
 namespace store {
 
-// A key handle that is closed when it goes out of scope. Declaring the outer key before the
-// inner one closes the inner key first.
-class SettingsKey {
-  public:
-    SettingsKey() = default;
-    SettingsKey(const SettingsKey&) = delete;
-    SettingsKey& operator=(const SettingsKey&) = delete;
-    ~SettingsKey() { reset(); }
-
-    // Create-or-open; a missing key is left behind, empty.
-    bool create(HKEY root, const wchar_t* path) noexcept;
-    // Open only; a missing key stays missing.
-    bool open(HKEY root, const wchar_t* path) noexcept;
-    void reset() noexcept;
-
-    HKEY get() const noexcept { return key_; }
-    explicit operator bool() const noexcept { return key_ != nullptr; }
-
-  private:
-    HKEY key_ = nullptr;
-};
+// Declaring the outer key before the inner one closes the inner key first.
+using SettingsKey = handles::Key;
 
 // Fills path with "Software\QEX", built afresh for every call that needs it.
 void BuildVendorKeyPath(wchar_t (&path)[kPathChars]) noexcept;
@@ -39,6 +21,8 @@ bool OpenVendorKey(SettingsKey& vendor) noexcept;
 bool CreateVendorSubkey(SettingsKey& vendor, SettingsKey& subkey, const wchar_t* name) noexcept;
 bool OpenVendorSubkey(SettingsKey& vendor, SettingsKey& subkey, const wchar_t* name) noexcept;
 
+// Create-or-open, a missing key left behind empty; and open only, a missing key staying
+// missing. Either closes what key held first.
 bool CreateSettingsKey(SettingsKey& key, HKEY root, const wchar_t* path) noexcept;
 bool OpenSettingsKey(SettingsKey& key, HKEY root, const wchar_t* path) noexcept;
 

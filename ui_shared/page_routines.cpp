@@ -1,6 +1,7 @@
 #include "page_routines.h"
 
 #include "platform/desktop.h"
+#include "platform/handles.h"
 #include "settings/library.h"
 #include "ui_shared/sheet_common.h"
 
@@ -14,32 +15,12 @@ constexpr wchar_t kLargeButtonKey[] = L"SoftWare\\QEX\\Ringmosaic\\LargeBtn";
 
 int g_nFontQuality = -1;
 
-// One relayout's queued moves, applied together when it ends.
-class DeferredMoves {
-  public:
-    explicit DeferredMoves(int count) noexcept : block_(BeginDeferWindowPos(count)) {}
-    DeferredMoves(const DeferredMoves&) = delete;
-    DeferredMoves& operator=(const DeferredMoves&) = delete;
-    ~DeferredMoves() {
-        if (block_ != nullptr)
-            EndDeferWindowPos(block_);
-    }
-
-    explicit operator bool() const noexcept { return block_ != nullptr; }
-    // A failed queueing keeps the block for the moves that follow.
-    bool move(HWND control, const RECT& r) noexcept {
-        return DeferWindowPos(block_, control, nullptr, r.left, r.top, r.right - r.left,
-                              r.bottom - r.top, SWP_NOZORDER) != nullptr;
-    }
-    bool end() noexcept {
-        const BOOL done = EndDeferWindowPos(block_);
-        block_ = nullptr;
-        return done != FALSE;
-    }
-
-  private:
-    HDWP block_;
-};
+// Queues a move in a relayout's block; a failed queueing keeps the block for the moves that
+// follow.
+bool QueueMove(const handles::WindowMoves& moves, HWND control, const RECT& r) noexcept {
+    return DeferWindowPos(moves.get(), control, nullptr, r.left, r.top, r.right - r.left,
+                          r.bottom - r.top, SWP_NOZORDER) != nullptr;
+}
 
 void RefreshImage(HINSTANCE instance, HWND page, WORD controlId, UINT imageType,
                   WORD resourceId) noexcept {
@@ -100,7 +81,8 @@ BOOL RelayoutFromTemplate(HINSTANCE instance, HWND page, WORD templateId,
         return FALSE;
     if (arrangement != nullptr)
         ObservePlaces(data, size, page, *arrangement);
-    DeferredMoves moves(header.cdit);
+    // The moves are applied together when the relayout ends, whichever way it ends.
+    handles::WindowMoves moves(BeginDeferWindowPos(header.cdit));
     if (!moves)
         return FALSE;
 
@@ -120,7 +102,7 @@ BOOL RelayoutFromTemplate(HINSTANCE instance, HWND page, WORD templateId,
         }
         if (arrangement != nullptr)
             arrangement->Arrange(item.id, r);
-        if (!moves.move(control, r))
+        if (!QueueMove(moves, control, r))
             failed = true;
         RefreshControlFromTemplate(instance, page, item, item.windowClass, item.title);
         if (item.id == 0xFFFF)
@@ -131,10 +113,10 @@ BOOL RelayoutFromTemplate(HINSTANCE instance, HWND page, WORD templateId,
     HWND extra = nullptr;
     RECT place = {};
     for (int i = 0; arrangement != nullptr && arrangement->Extra(i, extra, place); ++i) {
-        if (!moves.move(extra, place))
+        if (!QueueMove(moves, extra, place))
             failed = true;
     }
-    if (!moves.end())
+    if (!EndDeferWindowPos(moves.release()))
         failed = true;
     // GetDlgItem finds only the first of several unnamed controls: all those items moved it.
     if (unnamed >= 2)
@@ -200,19 +182,13 @@ HFONT CreateUIFont(HDC dc, const wchar_t* face, LONG height, LONG weight) noexce
     return CreateFontIndirectW(&font);
 }
 
-void DeleteUIFont(HFONT& font) noexcept {
-    if (font != nullptr)
-        DeleteObject(font);
-    font = nullptr;
-}
-
 HFONT SetPageLabelFont(HWND page, LONG height, LONG weight, const WORD* labels,
                        size_t count) noexcept {
-    const HDC dc = GetDC(page);
-    if (dc == nullptr)
+    handles::WindowDC dc(page);
+    if (!dc)
         return nullptr;
-    const HFONT font = CreateUIFont(dc, nullptr, height * g_nScreenScale, weight);
-    ReleaseDC(page, dc);
+    const HFONT font = CreateUIFont(dc.get(), nullptr, height * g_nScreenScale, weight);
+    dc.reset();
     for (size_t i = 0; i < count; ++i)
         SendDlgItemMessageW(page, labels[i], WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
     return font;

@@ -48,8 +48,6 @@ class HeldDrawing {
 
 // The caller owns the font. A weight is ORed into the device context font's weight.
 HFONT CreateUIFont(HDC dc, const wchar_t* face, LONG height, LONG weight) noexcept;
-// Deletes a font the page made, if it made one, and forgets it.
-void DeleteUIFont(HFONT& font) noexcept;
 // A page's label font, made from the page's device context with no face name, the height
 // times the screen scale and the weight, and set on the labels in their order. Null, and the
 // labels left with the template's font, when the page has no device context.

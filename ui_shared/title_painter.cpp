@@ -1,6 +1,7 @@
 #include "title_painter.h"
 
 #include "platform/desktop.h"
+#include "platform/handles.h"
 #include "ui_shared/page_routines.h"
 #include "ui_shared/sheet_common.h"
 
@@ -16,44 +17,6 @@ COLORREF SysColor(int index) noexcept {
     return GetSysColor(desktop::SysColorIndex(kSysColorIndexFlag | index));
 }
 
-// Selects an object into a device context for its lifetime, optionally owning it.
-class Selection {
-  public:
-    Selection(HDC dc, HGDIOBJ object, bool owned) noexcept
-        : dc_(dc), object_(object), owned_(owned),
-          previous_(object != nullptr ? SelectObject(dc, object) : nullptr) {}
-    Selection(const Selection&) = delete;
-    Selection& operator=(const Selection&) = delete;
-    ~Selection() {
-        if (previous_ != nullptr)
-            SelectObject(dc_, previous_);
-        if (owned_ && object_ != nullptr)
-            DeleteObject(object_);
-    }
-
-  private:
-    HDC dc_;
-    HGDIOBJ object_;
-    bool owned_;
-    HGDIOBJ previous_;
-};
-
-class PaintSession {
-  public:
-    explicit PaintSession(HWND window) noexcept : window_(window) {
-        dc_ = BeginPaint(window, &paint_);
-    }
-    PaintSession(const PaintSession&) = delete;
-    PaintSession& operator=(const PaintSession&) = delete;
-    ~PaintSession() { EndPaint(window_, &paint_); }
-    HDC dc() const noexcept { return dc_; }
-
-  private:
-    HWND window_;
-    PAINTSTRUCT paint_ = {};
-    HDC dc_ = nullptr;
-};
-
 HFONT CreateTitleFont() noexcept {
     LOGFONTW font = {};
     font.lfHeight = kTitleFontHeight * g_nScreenScale;
@@ -68,19 +31,20 @@ HFONT CreateTitleFont() noexcept {
 
 void PaintTitle(HWND window) noexcept {
     const PageTheme& theme = g_PageTheme;
-    PaintSession paint(window);
+    const handles::PaintSession paint(window);
     const HDC dc = paint.dc();
     if (dc == nullptr)
         return;
     RECT r = {};
     GetClientRect(window, &r);
-    Selection font(dc, CreateTitleFont(), true);
+    const handles::Font font(CreateTitleFont());
+    const handles::SelectedObject selectedFont(dc, font.get());
 
     const bool ownFill = (theme.dwThemeFlags & PageTheme::kFillOwnBackground) != 0;
-    const HBRUSH ownBrush = ownFill ? CreateSolidBrush(theme.crBackground) : nullptr;
-    Selection brush(dc, ownBrush, true);
+    const handles::Brush ownBrush(ownFill ? CreateSolidBrush(theme.crBackground) : nullptr);
+    const handles::SelectedObject selectedBrush(dc, ownBrush.get());
     if (ownFill) {
-        FillRect(dc, &r, ownBrush);
+        FillRect(dc, &r, ownBrush.get());
     } else {
         // The parent's brush stays the parent's: neither selected nor deleted here.
         const auto parentBrush = reinterpret_cast<HBRUSH>(
@@ -90,7 +54,8 @@ void PaintTitle(HWND window) noexcept {
             FillRect(dc, &r, parentBrush);
     }
 
-    Selection pen(dc, CreatePen(PS_SOLID, theme.nLineWidth, theme.crLine), true);
+    const handles::Pen pen(CreatePen(PS_SOLID, theme.nLineWidth, theme.crLine));
+    const handles::SelectedObject selectedPen(dc, pen.get());
     MoveToEx(dc, r.left, r.bottom - theme.nLineWidth, nullptr);
     LineTo(dc, r.right + 1, r.bottom - theme.nLineWidth);
 

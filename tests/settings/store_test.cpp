@@ -24,7 +24,7 @@ struct DwordCase {
 class StoreTest : public RegistryTest {
   protected:
     HKEY Open() {
-        EXPECT_TRUE(key_.create(HKEY_LOCAL_MACHINE, kKey));
+        EXPECT_TRUE(store::CreateSettingsKey(key_, HKEY_LOCAL_MACHINE, kKey));
         return key_.get();
     }
     store::SettingsKey key_;
