@@ -877,7 +877,7 @@ int WINAPI ReportedMetrics(int index) {
     return GetSystemMetrics(index);
 }
 
-// The scale factor never goes back down: no test after this one looks at it.
+// The scale factor never goes back down: this test has a process of its own.
 TEST_F(OptionsSheet, OnceRaisedTheScaleFactorStays) {
     if (ExpectedScale() != 1)
         GTEST_SKIP() << "this screen raises the factor itself";
