@@ -94,8 +94,8 @@ void TellTurn(HWND sheet, int pages) {
 // Opens the sheet, makes each page active, turns the screen there and back and closes the
 // sheet; flipLargeMode changes the large-button mode while it is open.
 bool OptionsSheetCycle(int cycle, bool flipLargeMode, bool largeNow) {
-    fwtest::UiThread ui(RunSheet);
-    const HWND sheet = fwtest::WaitForWindowWith(ui.id(), kSheetTabControlId);
+    uitest::UiThread ui(RunSheet);
+    const HWND sheet = uitest::WaitForWindowWith(ui.id(), kSheetTabControlId);
     if (sheet == nullptr)
         return Fail("the options sheet did not open", cycle);
     const int pages = static_cast<int>(
@@ -123,25 +123,25 @@ bool OptionsSheetCycle(int cycle, bool flipLargeMode, bool largeNow) {
 // Query answered, one number changed, update answered, forwarding page closed.
 bool ForwardThroughServicesPage(HWND sheet, DWORD thread, int cycle) {
     SendMessageW(sheet, PSM_SETCURSEL, 1, 0);
-    const HWND list = fwtest::Control(sheet, IDC_SERVICES_LIST);
+    const HWND list = uitest::Control(sheet, IDC_SERVICES_LIST);
     if (list == nullptr)
         return Fail("no services page", cycle);
     SendMessageW(list, LB_SETCURSEL, 0, 0);
-    fwtest::Press(GetParent(list), IDC_SERVICES_OPEN);
-    const HWND forwarding = fwtest::WaitForWindowWith(thread, IDC_NOREPLY_LIST);
+    uitest::Press(GetParent(list), IDC_SERVICES_OPEN);
+    const HWND forwarding = uitest::WaitForWindowWith(thread, IDC_NOREPLY_LIST);
     if (forwarding == nullptr)
         return Fail("the query was not answered with the forwarding page", cycle);
     const std::wstring number = L"555" + std::to_wstring(cycle);
-    fwtest::Type(forwarding, IDC_CONDITION_NUMBER + cycle % 4, number.c_str());
-    fwtest::Done(forwarding);
-    if (!fwtest::WaitGone(forwarding))
+    uitest::Type(forwarding, IDC_CONDITION_NUMBER + cycle % 4, number.c_str());
+    uitest::Done(forwarding);
+    if (!uitest::WaitGone(forwarding))
         return Fail("the update was not answered", cycle);
     return true;
 }
 
 bool ForwardingCycle(int cycle) {
-    fwtest::UiThread ui(RunSheet);
-    const HWND sheet = fwtest::WaitForWindowWith(ui.id(), kSheetTabControlId);
+    uitest::UiThread ui(RunSheet);
+    const HWND sheet = uitest::WaitForWindowWith(ui.id(), kSheetTabControlId);
     if (sheet == nullptr)
         return Fail("the options sheet did not open", cycle);
     const bool forwarded = ForwardThroughServicesPage(sheet, ui.id(), cycle);
@@ -421,7 +421,7 @@ int main(int argc, char** argv) {
     _setmode(_fileno(stdout), _O_BINARY);
     const bool shortForm = argc > 1 && std::strcmp(argv[1], "--short") == 0;
     const char* only = argc > 1 + (shortForm ? 1 : 0) ? argv[1 + (shortForm ? 1 : 0)] : nullptr;
-    if (Library() == nullptr || fwtest::RingmosModule() != Library()) {
+    if (Library() == nullptr || uitest::RingmosModule() != Library()) {
         std::printf("soak_bench: ringmos.dll is not loaded\n");
         return 2;
     }

@@ -6,31 +6,80 @@
 #include "import_patch.h"
 #include "qexstub.h"
 #include "registry_fixture.h"
+#include "service_log.h"
 #include "ui_driver.h"
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 using namespace testing_support;
-using namespace fwtest;
+using namespace uitest;
 
 namespace {
 
 constexpr wchar_t kService[] = L"Software\\QEX\\VideoService";
 const HKEY HKLM = HKEY_LOCAL_MACHINE;
 
-std::vector<QexStubCall> Calls(DWORD kind) {
-    std::vector<QexStubCall> all(QexStub_Log(nullptr, 0));
-    all.resize(QexStub_Log(all.data(), static_cast<UINT>(all.size())));
-    std::vector<QexStubCall> picked;
-    for (const QexStubCall& c : all) {
-        if (c.kind == kind)
-            picked.push_back(c);
+// A report can reach a dialog after it has ended and before its loop has looked again; here
+// the loop always looks first, and a report posted later finds the window gone. So the next
+// dialog that opens on the watching thread is watched: once it has ended (its end hides it),
+// the reports posted to it within a few seconds, up to the number awaited, are handed to it
+// at once, as a loop that had not looked yet would. Between the end and the reports runs what
+// the test gives, on the dialog's thread.
+struct LateReports {
+    UINT awaited = 0;
+    std::function<void()> between;
+    UINT handed = 0;
+
+    // On the dialog's thread, before it opens.
+    void Watch() {
+        watched_ = this;
+        hook_ = SetWindowsHookExW(WH_CBT, Created, nullptr, GetCurrentThreadId());
     }
-    return picked;
-}
+
+  private:
+    static LRESULT CALLBACK Created(int code, WPARAM wParam, LPARAM lParam) {
+        const LRESULT next = CallNextHookEx(nullptr, code, wParam, lParam);
+        if (code == HCBT_CREATEWND) {
+            const HWND dialog = reinterpret_cast<HWND>(wParam);
+            watched_->dialogProc_ = reinterpret_cast<WNDPROC>(
+                SetWindowLongPtrW(dialog, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(HandOver)));
+            UnhookWindowsHookEx(watched_->hook_);
+        }
+        return next;
+    }
+    static LRESULT CALLBACK HandOver(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+        LateReports& w = *watched_;
+        const LRESULT result = CallWindowProcW(w.dialogProc_, dialog, message, wParam, lParam);
+        if (IsWindowVisible(dialog))
+            w.shown_ = true;
+        if (w.ended_ || !w.shown_ || IsWindowVisible(dialog))
+            return result;
+        w.ended_ = true;
+        if (w.between)
+            w.between();
+        const DWORD start = GetTickCount();
+        MSG report;
+        while (w.handed < w.awaited && GetTickCount() - start < 3000) {
+            if (!PeekMessageW(&report, dialog, WM_VTSERVICE_RESULT, WM_VTSERVICE_RESULT,
+                              PM_REMOVE)) {
+                Sleep(5);
+                continue;
+            }
+            ++w.handed;
+            CallWindowProcW(w.dialogProc_, dialog, report.message, report.wParam, report.lParam);
+        }
+        return result;
+    }
+
+    static inline LateReports* watched_ = nullptr;
+    HHOOK hook_ = nullptr;
+    WNDPROC dialogProc_ = nullptr;
+    bool shown_ = false, ended_ = false;
+};
 
 class ServiceDialogsTest : public RegistryTest {
   protected:
@@ -45,14 +94,23 @@ class ServiceDialogsTest : public RegistryTest {
         RegistryTest::TearDown();
     }
 
-    // Opens the dialog on a thread of its own; the record is this fixture's.
+    // Opens the dialog on a thread of its own; the record is this fixture's. The dialog's late
+    // reports are handed to it when the test awaits some.
     std::unique_ptr<UiThread> Query() {
-        return std::make_unique<UiThread>(
-            [this] { ModalDialog().RunQueryDialog(nullptr, g_hResInstance, &record_); });
+        return std::make_unique<UiThread>([this] {
+            WatchForLateReports();
+            ModalDialog().RunQueryDialog(nullptr, g_hResInstance, &record_);
+        });
     }
     std::unique_ptr<UiThread> Update() {
-        return std::make_unique<UiThread>(
-            [this] { ModalDialog().RunUpdateDialog(nullptr, g_hResInstance, &record_); });
+        return std::make_unique<UiThread>([this] {
+            WatchForLateReports();
+            ModalDialog().RunUpdateDialog(nullptr, g_hResInstance, &record_);
+        });
+    }
+    void WatchForLateReports() {
+        if (late_.awaited > 0)
+            late_.Watch();
     }
 
     void AnswerBox(DWORD thread, int button, UINT expectedText) {
@@ -64,12 +122,11 @@ class ServiceDialogsTest : public RegistryTest {
             EXPECT_EQ(ResourceString(expectedText), Text(text));
         }
         Press(box, button);
-        for (int i = 0; i < 200 && IsWindow(box); ++i)
-            Sleep(10);
-        EXPECT_FALSE(IsWindow(box));
+        EXPECT_TRUE(Eventually([box] { return !IsWindow(box); }));
     }
 
     VideoForwardingRecord record_ = {};
+    LateReports late_;
 };
 
 // --- query
@@ -100,7 +157,7 @@ TEST_F(ServiceDialogsTest, QueryTakesTheNetworkStateAndFillsEmptyNumbersFromTheC
     EXPECT_EQ(-1, record_.nNoReplyIndex); // 0 s
     EXPECT_TRUE(record_.bChanged[kBusy]); // not the query's business
 
-    const auto gets = Calls(QEX_CALL_GETCF);
+    const auto gets = ServiceCalls(QEX_CALL_GETCF);
     ASSERT_EQ(1u, gets.size());
     const VTServiceRequest& sent = gets[0].request;
     EXPECT_NE(nullptr, sent.hwndNotify);
@@ -157,7 +214,7 @@ TEST_F(ServiceDialogsTest, CancellingTheQueryAbandonsTheOperation) {
     ASSERT_TRUE(ui->wait());
     EXPECT_TRUE(record_.bCancelled);
     EXPECT_FALSE(record_.bSucceeded);
-    EXPECT_EQ(1u, Calls(QEX_CALL_SSCANCEL).size());
+    EXPECT_EQ(1u, ServiceCalls(QEX_CALL_SSCANCEL).size());
 }
 
 TEST_F(ServiceDialogsTest, FailedQueryRetriedThenAnswered) {
@@ -167,7 +224,7 @@ TEST_F(ServiceDialogsTest, FailedQueryRetriedThenAnswered) {
     ASSERT_TRUE(ui->wait());
     EXPECT_TRUE(record_.bSucceeded);
     EXPECT_FALSE(record_.bCancelled);
-    const auto gets = Calls(QEX_CALL_GETCF);
+    const auto gets = ServiceCalls(QEX_CALL_GETCF);
     ASSERT_EQ(2u, gets.size());
     EXPECT_EQ(0, std::memcmp(&gets[0].request, &gets[1].request, sizeof(VTServiceRequest)));
 }
@@ -180,7 +237,7 @@ TEST_F(ServiceDialogsTest, FailedQueryGivenUp) {
     ASSERT_TRUE(ui->wait());
     EXPECT_TRUE(record_.bCancelled);
     EXPECT_FALSE(record_.bSucceeded);
-    EXPECT_TRUE(Calls(QEX_CALL_SSCANCEL).empty());
+    EXPECT_TRUE(ServiceCalls(QEX_CALL_SSCANCEL).empty());
 }
 
 HMODULE(WINAPI* g_realLoadLibrary)(LPCWSTR);
@@ -201,8 +258,8 @@ TEST_F(ServiceDialogsTest, WithoutTheServiceModuleTheQueryWaitsUntilCancelled) {
     auto ui = Query();
     HWND dialog = WaitForDialog(ui->id());
     ASSERT_NE(nullptr, dialog);
-    EXPECT_TRUE(StaysAbsent(ui->id(), IsRetryBox, 300));
-    EXPECT_TRUE(IsWindow(dialog));
+    ASSERT_TRUE(Settle(GetDlgItem(dialog, IDCANCEL)));
+    EXPECT_EQ(nullptr, Find(ui->id(), IsRetryBox));
     Press(dialog, IDCANCEL);
     ASSERT_TRUE(ui->wait());
     EXPECT_TRUE(record_.bCancelled);
@@ -216,7 +273,9 @@ TEST_F(ServiceDialogsTest, RepeatedFailureReportAsksOnce) {
     auto ui = Query();
     HWND box = WaitForRetryBox(ui->id());
     ASSERT_NE(nullptr, box);
-    Sleep(200); // the repeats arrive while the box is up
+    // The repeats are handled while the box is up.
+    ASSERT_TRUE(QexStub_WaitIdle(2000));
+    ASSERT_TRUE(Settle(GetDlgItem(box, IDCANCEL)));
     EXPECT_EQ(1, CountWindows(ui->id(), IsRetryBox));
     Press(box, IDCANCEL);
     ASSERT_TRUE(ui->wait());
@@ -225,10 +284,20 @@ TEST_F(ServiceDialogsTest, RepeatedFailureReportAsksOnce) {
 }
 
 TEST_F(ServiceDialogsTest, RepeatedAnswerIsTakenOnce) {
-    QexStub_SetRepeat(3);
+    QexStub_SetRepeat(2);
+    late_.awaited = 2;
+    // What the answer wrote is set aside, so that a repeat taken again would show.
+    VideoForwardingRecord answered = {};
+    late_.between = [this, &answered] {
+        answered = record_;
+        record_ = {};
+    };
     auto ui = Query();
     ASSERT_TRUE(ui->wait());
-    EXPECT_TRUE(record_.bSucceeded);
+    EXPECT_TRUE(answered.bSucceeded);
+    EXPECT_EQ(2u, late_.handed) << "the repeats reached the dialog";
+    const VideoForwardingRecord untouched = {};
+    EXPECT_EQ(0, std::memcmp(&untouched, &record_, sizeof record_));
 }
 
 TEST_F(ServiceDialogsTest, UnknownReportCodeIsIgnored) {
@@ -237,7 +306,8 @@ TEST_F(ServiceDialogsTest, UnknownReportCodeIsIgnored) {
     HWND dialog = WaitForDialog(ui->id());
     ASSERT_NE(nullptr, dialog);
     ASSERT_TRUE(QexStub_WaitIdle(2000));
-    EXPECT_TRUE(StaysAbsent(ui->id(), IsRetryBox, 100));
+    ASSERT_TRUE(Settle(GetDlgItem(dialog, IDCANCEL)));
+    EXPECT_EQ(nullptr, Find(ui->id(), IsRetryBox));
     EXPECT_FALSE(record_.bSucceeded);
     Press(dialog, IDCANCEL);
     ASSERT_TRUE(ui->wait());
@@ -266,7 +336,7 @@ TEST_F(ServiceDialogsTest, UpdateSendsTheChangedConditionsAndStoresTheStatus) {
     EXPECT_FALSE(record_.bCancelled);
     EXPECT_EQ(1u, GetValue(HKLM, kPhoneKey, L"callforwarding").dword());
 
-    const auto sets = Calls(QEX_CALL_SETCF);
+    const auto sets = ServiceCalls(QEX_CALL_SETCF);
     ASSERT_EQ(1u, sets.size());
     const VTServiceRequest& sent = sets[0].request;
     EXPECT_EQ(1135u, sent.uNotifyMsg);
@@ -309,7 +379,7 @@ TEST_F(ServiceDialogsTest, MissingNumberIsAskedAgainUntilCancelledAndNothingIsSe
         ASSERT_TRUE(ui->wait()) << c.name;
         EXPECT_FALSE(record_.bSucceeded) << c.name;
         EXPECT_FALSE(record_.bCancelled) << c.name;
-        EXPECT_TRUE(Calls(QEX_CALL_SETCF).empty()) << c.name;
+        EXPECT_TRUE(ServiceCalls(QEX_CALL_SETCF).empty()) << c.name;
         // The cache was written before the refusal.
         EXPECT_EQ(c.condition == kAllCalls ? L"" : L"123",
                   GetValue(HKLM, kService, L"stAllCall").text())
@@ -324,7 +394,7 @@ TEST_F(ServiceDialogsTest, FailedUpdateRetriedResendsTheSameBlock) {
     AnswerBox(ui->id(), IDRETRY, IDS_UPDATE_FAILED);
     ASSERT_TRUE(ui->wait());
     EXPECT_TRUE(record_.bSucceeded);
-    const auto sets = Calls(QEX_CALL_SETCF);
+    const auto sets = ServiceCalls(QEX_CALL_SETCF);
     ASSERT_EQ(2u, sets.size());
     EXPECT_EQ(0, std::memcmp(&sets[0].request, &sets[1].request, sizeof(VTServiceRequest)));
 }
@@ -348,13 +418,15 @@ TEST_F(ServiceDialogsTest, RepeatedUpdateFailureAsksOnce) {
     auto ui = Update();
     HWND box = WaitForRetryBox(ui->id());
     ASSERT_NE(nullptr, box);
-    Sleep(200); // the repeats arrive while the box is up
+    // The repeats are handled while the box is up.
+    ASSERT_TRUE(QexStub_WaitIdle(2000));
+    ASSERT_TRUE(Settle(GetDlgItem(box, IDCANCEL)));
     EXPECT_EQ(1, CountWindows(ui->id(), IsRetryBox));
     Press(box, IDRETRY);
     ASSERT_TRUE(ui->wait());
     EXPECT_TRUE(record_.bSucceeded);
     EXPECT_FALSE(record_.bCancelled);
-    EXPECT_EQ(2u, Calls(QEX_CALL_SETCF).size()) << "the repeats asked for no second retry";
+    EXPECT_EQ(2u, ServiceCalls(QEX_CALL_SETCF).size()) << "the repeats asked for no second retry";
     EXPECT_EQ(1u, GetValue(HKLM, kPhoneKey, L"callforwarding").dword());
 }
 
@@ -377,7 +449,7 @@ TEST_F(ServiceDialogsTest, ASuccessReportWhileTheFailureBoxIsUpIsNotTaken) {
         HWND dialog = GetWindow(box, GW_OWNER);
         ASSERT_NE(nullptr, dialog) << c.name;
         PostMessageW(dialog, WM_VTSERVICE_RESULT, VTS_SETCF_DONE, 0);
-        Sleep(150);
+        ASSERT_TRUE(Settle(GetDlgItem(box, IDCANCEL))) << c.name;
         EXPECT_TRUE(IsWindow(box)) << c.name;
         EXPECT_TRUE(IsWindow(dialog)) << c.name;
         EXPECT_EQ(1, CountWindows(ui->id(), IsRetryBox)) << c.name;
@@ -393,20 +465,21 @@ TEST_F(ServiceDialogsTest, ASuccessReportWhileTheFailureBoxIsUpIsNotTaken) {
 }
 
 TEST_F(ServiceDialogsTest, CancellingTheUpdateSendsNoCancelAndALateReportChangesNothing) {
-    QexStub_SetDelay(300);
+    QexStub_SetDelay(600);
     record_ = Edited();
+    VideoForwardingRecord closed = {};
+    late_.awaited = 1;
+    late_.between = [this, &closed] { closed = record_; };
     auto ui = Update();
     HWND dialog = WaitForDialog(ui->id());
     ASSERT_NE(nullptr, dialog);
     Press(dialog, IDCANCEL);
     ASSERT_TRUE(ui->wait());
-    const VideoForwardingRecord closed = record_;
-    ASSERT_TRUE(QexStub_WaitIdle(2000));
-    Sleep(50);
+    EXPECT_EQ(1u, late_.handed) << "the success report reached the dialog";
     EXPECT_FALSE(record_.bSucceeded);
     EXPECT_FALSE(record_.bCancelled);
     EXPECT_EQ(0, std::memcmp(&closed, &record_, sizeof record_));
-    EXPECT_TRUE(Calls(QEX_CALL_SSCANCEL).empty());
+    EXPECT_TRUE(ServiceCalls(QEX_CALL_SSCANCEL).empty());
     EXPECT_FALSE(GetValue(HKLM, kPhoneKey, L"callforwarding").present);
 }
 

@@ -11,6 +11,7 @@
 #include "qexstub.h"
 #include "registry_fixture.h"
 #include "screen_rules.h"
+#include "service_log.h"
 #include "ui_driver.h"
 
 #include <ringmos.h>
@@ -23,23 +24,12 @@
 #include <vector>
 
 using namespace testing_support;
-using namespace fwtest;
+using namespace uitest;
 
 namespace {
 
 constexpr wchar_t kService[] = L"Software\\QEX\\VideoService";
 const HKEY HKLM = HKEY_LOCAL_MACHINE;
-
-std::vector<QexStubCall> Calls(DWORD kind) {
-    std::vector<QexStubCall> all(QexStub_Log(nullptr, 0));
-    all.resize(QexStub_Log(all.data(), static_cast<UINT>(all.size())));
-    std::vector<QexStubCall> picked;
-    for (const QexStubCall& c : all) {
-        if (c.kind == kind)
-            picked.push_back(c);
-    }
-    return picked;
-}
 
 // The options sheet, as the phone application opens it.
 void RunOptionsSheet() {
@@ -138,7 +128,7 @@ TEST_F(ForwardingFlowTest, TypicalRequestFromQueryToUpdateAndBack) {
         EXPECT_TRUE(Visible(Control(sheet, id))) << id;
     EXPECT_EQ(reinterpret_cast<LONG>(TitleStaticProc),
               GetWindowLongW(Control(sheet, IDC_TITLE), GWL_WNDPROC));
-    EXPECT_EQ(1u, Calls(QEX_CALL_GETCF).size());
+    EXPECT_EQ(1u, ServiceCalls(QEX_CALL_GETCF).size());
 
     // The queried state, numbers from the network or the cache.
     EXPECT_FALSE(Checked(sheet, 1020));
@@ -164,7 +154,7 @@ TEST_F(ForwardingFlowTest, TypicalRequestFromQueryToUpdateAndBack) {
     Done(sheet);
     ASSERT_TRUE(WaitGone(sheet));
 
-    const auto sets = Calls(QEX_CALL_SETCF);
+    const auto sets = ServiceCalls(QEX_CALL_SETCF);
     ASSERT_EQ(1u, sets.size());
     const VTServiceRequest& sent = sets[0].request;
     EXPECT_FALSE(sent.allCalls.bSelect);
@@ -193,7 +183,7 @@ TEST_F(ForwardingFlowTest, TypicalRequestFromQueryToUpdateAndBack) {
     Type(sheet, 1050, L"+(0)1-2 p3#x");
     Done(sheet);
     ASSERT_TRUE(WaitGone(sheet));
-    const auto second = Calls(QEX_CALL_SETCF);
+    const auto second = ServiceCalls(QEX_CALL_SETCF);
     ASSERT_EQ(2u, second.size());
     EXPECT_TRUE(second[1].request.allCalls.bSelect);
     EXPECT_EQ(std::wstring(L"+012p3#"), second[1].request.allCalls.szNumber);
@@ -210,7 +200,7 @@ TEST_F(ForwardingFlowTest, TypicalRequestFromQueryToUpdateAndBack) {
     EXPECT_TRUE(Enabled(sheet, 1050));
     Done(sheet); // nothing changed
     ASSERT_TRUE(WaitGone(sheet));
-    EXPECT_EQ(2u, Calls(QEX_CALL_SETCF).size());
+    EXPECT_EQ(2u, ServiceCalls(QEX_CALL_SETCF).size());
 }
 
 struct VisibleChildren {
@@ -339,8 +329,8 @@ TEST_F(ForwardingFlowTest, PageFontsAreTheHandsetsInWeightAndFace) {
 TEST_F(ForwardingFlowTest, OpenWithoutSelectionOpensNothing) {
     g_bModalPending = FALSE;
     Press(page_, IDC_SERVICES_OPEN);
-    EXPECT_TRUE(StaysAbsent(
-        ui_->id(), [this](HWND w) { return w != services_; }, 300));
+    ASSERT_TRUE(Settle(Control(page_, IDC_SERVICES_OPEN)));
+    EXPECT_EQ(nullptr, Find(ui_->id(), [this](HWND w) { return w != services_; }));
     EXPECT_TRUE(g_bModalPending);
     EXPECT_EQ(0u, QexStub_Log(nullptr, 0));
 }
@@ -353,7 +343,7 @@ TEST_F(ForwardingFlowTest, CancelledOrFailedQueryShowsNoSheet) {
     ASSERT_NE(nullptr, query);
     Press(query, IDCANCEL);
     ASSERT_TRUE(WaitGone(query));
-    EXPECT_EQ(1u, Calls(QEX_CALL_SSCANCEL).size());
+    EXPECT_EQ(1u, ServiceCalls(QEX_CALL_SSCANCEL).size());
 
     QexStub_SetSilent(FALSE);
     QexStub_SetFailNext(1);
@@ -362,8 +352,9 @@ TEST_F(ForwardingFlowTest, CancelledOrFailedQueryShowsNoSheet) {
     ASSERT_NE(nullptr, box);
     Press(box, IDCANCEL);
     ASSERT_TRUE(WaitGone(box));
-    EXPECT_TRUE(StaysAbsent(
-        ui_->id(), [](HWND w) { return Descendant(w, IDC_NOREPLY_LIST) != nullptr; }, 300));
+    ASSERT_TRUE(Settle(Control(page_, IDC_SERVICES_OPEN)));
+    EXPECT_EQ(nullptr,
+              Find(ui_->id(), [](HWND w) { return Descendant(w, IDC_NOREPLY_LIST) != nullptr; }));
 }
 
 TEST_F(ForwardingFlowTest, MenuCommandsPressTheSheetButtonsAfterwards) {

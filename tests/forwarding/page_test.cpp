@@ -6,6 +6,7 @@
 
 #include "qexstub.h"
 #include "registry_fixture.h"
+#include "service_log.h"
 #include "ui_driver.h"
 
 #include <commctrl.h>
@@ -15,20 +16,9 @@
 #include <vector>
 
 using namespace testing_support;
-using namespace fwtest;
+using namespace uitest;
 
 namespace {
-
-std::vector<QexStubCall> Updates() {
-    std::vector<QexStubCall> all(QexStub_Log(nullptr, 0));
-    all.resize(QexStub_Log(all.data(), static_cast<UINT>(all.size())));
-    std::vector<QexStubCall> picked;
-    for (const QexStubCall& c : all) {
-        if (c.kind == QEX_CALL_SETCF)
-            picked.push_back(c);
-    }
-    return picked;
-}
 
 class ForwardingPageTest : public RegistryTest {
   protected:
@@ -55,9 +45,9 @@ class ForwardingPageTest : public RegistryTest {
         return sheet_;
     }
     bool Ended() { return WaitGone(sheet_) && ui_->wait(); }
+    // Whatever the sheet's thread had to do has been done, and the sheet still shows.
     bool StaysOpen() {
-        return !StaysAbsent(
-            ui_->id(), [this](HWND w) { return w == sheet_; }, 300);
+        return Settle(Control(sheet_, IDC_CONDITION_CHECK)) && IsWindowVisible(sheet_);
     }
 
     VideoForwardingRecord queried_ = {};
@@ -77,7 +67,7 @@ TEST_F(ForwardingPageTest, UnreportedDelayShowsTwentySecondsAndCountsAsUnchanged
         // Nothing edited: the queried flag is stored and no update goes out.
         Done(sheet_);
         EXPECT_TRUE(Ended());
-        EXPECT_TRUE(Updates().empty());
+        EXPECT_TRUE(ServiceCalls(QEX_CALL_SETCF).empty());
         EXPECT_EQ(1u, GetValue(HKEY_LOCAL_MACHINE, kPhoneKey, L"callforwarding").dword());
         ui_.reset();
     }
@@ -149,7 +139,7 @@ TEST_F(ForwardingPageTest, EditsSelectExactlyTheChangedConditions) {
         c.apply(sheet_);
         Done(sheet_);
         EXPECT_TRUE(Ended()) << c.edit;
-        const auto sets = Updates();
+        const auto sets = ServiceCalls(QEX_CALL_SETCF);
         ASSERT_EQ(1u, sets.size()) << c.edit;
         const VTServiceRequest& r = sets[0].request;
         const BOOL selected[] = {r.allCalls.bSelect, r.busy.bSelect, r.noAnswer.bSelect,
@@ -159,7 +149,7 @@ TEST_F(ForwardingPageTest, EditsSelectExactlyTheChangedConditions) {
         EXPECT_EQ(std::wstring(c.busyNumber), r.busy.szNumber) << c.edit;
         ui_.reset();
     }
-    EXPECT_EQ(std::wstring(L"03012"), Updates()[0].request.unavailable.szNumber);
+    EXPECT_EQ(std::wstring(L"03012"), ServiceCalls(QEX_CALL_SETCF)[0].request.unavailable.szNumber);
 }
 
 TEST_F(ForwardingPageTest, RefusedOrCancelledUpdateKeepsThePageOpen) {
@@ -172,7 +162,7 @@ TEST_F(ForwardingPageTest, RefusedOrCancelledUpdateKeepsThePageOpen) {
     Press(box, IDCANCEL);
     ASSERT_TRUE(WaitGone(box));
     EXPECT_TRUE(StaysOpen());
-    EXPECT_TRUE(Updates().empty());
+    EXPECT_TRUE(ServiceCalls(QEX_CALL_SETCF).empty());
 
     QexStub_SetSilent(TRUE);
     Type(sheet_, 1053, L"555");
@@ -182,7 +172,7 @@ TEST_F(ForwardingPageTest, RefusedOrCancelledUpdateKeepsThePageOpen) {
     Press(update, IDCANCEL);
     ASSERT_TRUE(WaitGone(update));
     EXPECT_TRUE(StaysOpen());
-    EXPECT_EQ(1u, Updates().size());
+    EXPECT_EQ(1u, ServiceCalls(QEX_CALL_SETCF).size());
 }
 
 TEST_F(ForwardingPageTest, UpdateGivenUpAfterFailureEndsThePage) {
@@ -235,7 +225,7 @@ TEST_F(ForwardingPageTest, ApplyCommitsAsDoneDoes) {
     g_apply.hwndFrom = sheet_;
     PostMessageW(page, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&g_apply));
     EXPECT_TRUE(Ended());
-    ASSERT_EQ(1u, Updates().size());
+    ASSERT_EQ(1u, ServiceCalls(QEX_CALL_SETCF).size());
     EXPECT_EQ(1u, GetValue(HKEY_LOCAL_MACHINE, kPhoneKey, L"callforwarding").dword());
 }
 

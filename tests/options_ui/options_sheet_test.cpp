@@ -9,6 +9,7 @@
 #include "qexstub.h"
 #include "registry_fixture.h"
 #include "screen_rules.h"
+#include "ui_driver.h"
 #include "ui_shared/dlgtemplate.h"
 
 #include <commctrl.h>
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -27,6 +29,9 @@ using testing_support::GetValue;
 using testing_support::kPhoneKey;
 using testing_support::SetDword;
 using testing_support::WipeLibraryKeys;
+using uitest::Eventually;
+using uitest::ResourceString;
+using uitest::Text;
 
 constexpr wchar_t kLargeButtonKey[] = L"SoftWare\\QEX\\Ringmosaic\\LargeBtn";
 constexpr wchar_t kLogo[] = L"C:\\windows\\QEXABOUTLOGO.BMP";
@@ -51,18 +56,6 @@ int ExpectedScale() {
 
 HMODULE Library() {
     return GetModuleHandleW(L"ringmos.dll");
-}
-
-std::wstring LibraryString(UINT id) {
-    wchar_t text[260] = {};
-    LoadStringW(Library(), id, text, 260);
-    return text;
-}
-
-std::wstring TextOf(HWND window) {
-    wchar_t text[260] = {};
-    GetWindowTextW(window, text, 260);
-    return text;
 }
 
 // A 24-bit bitmap file of the given size.
@@ -102,52 +95,8 @@ RECT PageRect(HWND page, HWND control) {
     return r;
 }
 
-bool Eventually(const std::function<bool()>& condition) {
-    for (int i = 0; i < 200; ++i) {
-        if (condition())
-            return true;
-        Sleep(10);
-    }
-    return condition();
-}
-
-struct SheetThread {
-    HDESK desktop;
-    int result;
-};
-
-DWORD WINAPI RunSheet(void* parameter) {
-    auto* run = static_cast<SheetThread*>(parameter);
-    SetThreadDesktop(run->desktop);
-    run->result = CreateVTOpt(nullptr);
-    return 0;
-}
-
-BOOL CALLBACK FindSheetWindow(HWND window, LPARAM out) {
-    if (GetDlgItem(window, 12320) == nullptr || !IsWindowVisible(window))
-        return TRUE;
-    *reinterpret_cast<HWND*>(out) = window;
-    return FALSE;
-}
-
-struct BoxSearch {
-    std::wstring caption;
-    HWND found;
-};
-
-BOOL CALLBACK FindMessageBox(HWND window, LPARAM parameter) {
-    auto* search = reinterpret_cast<BoxSearch*>(parameter);
-    wchar_t className[32] = {};
-    GetClassNameW(window, className, 32);
-    if (wcscmp(className, L"#32770") != 0 || GetDlgItem(window, 12320) != nullptr ||
-        !IsWindowVisible(window) || TextOf(window) != search->caption)
-        return TRUE;
-    search->found = window;
-    return FALSE;
-}
-
 BOOL CALLBACK CollectText(HWND window, LPARAM parameter) {
-    *reinterpret_cast<std::wstring*>(parameter) += TextOf(window) + L"\n";
+    *reinterpret_cast<std::wstring*>(parameter) += Text(window) + L"\n";
     return TRUE;
 }
 
@@ -211,44 +160,31 @@ class OptionsSheet : public testing_support::RegistryTest {
         DeleteFileW(kLargeLogo);
     }
     void TearDown() override {
-        if (thread_ != nullptr) {
-            if (WaitForSingleObject(thread_, 0) == WAIT_TIMEOUT && IsWindow(sheet_))
+        if (ui_ != nullptr) {
+            if (!ui_->wait(0) && IsWindow(sheet_))
                 PostMessageW(sheet_, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
-            WaitForSingleObject(thread_, 10000);
-            CloseHandle(thread_);
+            ui_.reset();
         }
         RegistryTest::TearDown();
     }
 
     void Open() {
-        run_.desktop = GetThreadDesktop(GetCurrentThreadId());
-        run_.result = -100;
-        DWORD id = 0;
-        thread_ = CreateThread(nullptr, 0, RunSheet, &run_, 0, &id);
-        ASSERT_TRUE(Eventually([&] {
-            EnumThreadWindows(id, FindSheetWindow, reinterpret_cast<LPARAM>(&sheet_));
-            return sheet_ != nullptr;
-        })) << "the sheet did not open";
-        threadId_ = id;
+        result_ = -100;
+        ui_ = std::make_unique<uitest::UiThread>([this] { result_ = CreateVTOpt(nullptr); });
+        sheet_ = uitest::WaitForWindowWith(ui_->id(), 12320, 2000);
+        ASSERT_NE(nullptr, sheet_) << "the sheet did not open";
         Settle();
     }
-    // The sheet's thread handles its posted messages in order: once a marker posted now has
-    // been handled, so has what the page posted to itself while it opened (the first focused
-    // control's scroll-into-view, which would otherwise act on a page a test has shortened).
-    // The marker is a check box's pushed look, which tells its page nothing.
-    void Settle() {
-        const HWND marker = Item(7204);
-        ASSERT_NE(nullptr, marker);
-        PostMessageW(marker, BM_SETSTATE, TRUE, 0);
-        EXPECT_TRUE(Eventually(
-            [&] { return (SendMessageW(marker, BM_GETSTATE, 0, 0) & BST_PUSHED) != 0; }));
-        SendMessageW(marker, BM_SETSTATE, FALSE, 0);
-    }
+    // Once the page has handled what it posted to itself while it opened (the first focused
+    // control's scroll-into-view, which would otherwise act on a page a test has shortened),
+    // and whatever a test's messages made the sheet post since. The marker goes to the first
+    // page's check box 7204.
+    void Settle() { EXPECT_TRUE(uitest::Settle(Item(7204))); }
     // Waits for the sheet to close and gives what CreateVTOpt returned.
     int Closed() {
-        if (WaitForSingleObject(thread_, 10000) != WAIT_OBJECT_0)
+        if (!ui_->wait(10000))
             return -200;
-        return run_.result;
+        return result_;
     }
     // The menu bar's Cancel and OK, as the user picks them: the sheet has no buttons of its own.
     int Cancel() {
@@ -308,12 +244,16 @@ class OptionsSheet : public testing_support::RegistryTest {
 
     // A message box of the sheet's thread with the sheet's title, or null.
     HWND WaitForMessageBox() {
-        BoxSearch search = {LibraryString(3098), nullptr};
-        Eventually([&] {
-            EnumThreadWindows(threadId_, FindMessageBox, reinterpret_cast<LPARAM>(&search));
-            return search.found != nullptr;
-        });
-        return search.found;
+        const std::wstring caption = ResourceString(3098);
+        return uitest::WaitForWindow(
+            ui_->id(),
+            [&](HWND w) {
+                wchar_t className[32] = {};
+                GetClassNameW(w, className, 32);
+                return wcscmp(className, L"#32770") == 0 && GetDlgItem(w, 12320) == nullptr &&
+                       Text(w) == caption;
+            },
+            2000);
     }
 
     static VTOptSetting Stored() {
@@ -322,15 +262,14 @@ class OptionsSheet : public testing_support::RegistryTest {
         return s;
     }
 
-    SheetThread run_ = {};
-    HANDLE thread_ = nullptr;
-    DWORD threadId_ = 0;
+    std::unique_ptr<uitest::UiThread> ui_;
+    int result_ = 0;
     HWND sheet_ = nullptr;
 };
 
 TEST_F(OptionsSheet, OpensDressedWithTheTemplateForTheScreen) {
     Open();
-    EXPECT_EQ(LibraryString(3098), TextOf(sheet_));
+    EXPECT_EQ(ResourceString(3098), Text(sheet_));
     const HWND tabs = GetDlgItem(sheet_, 12320);
     EXPECT_EQ(2, SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0)) << "no services page";
     EXPECT_TRUE(GetWindowLongW(tabs, GWL_STYLE) & TCS_BOTTOM);
@@ -441,10 +380,10 @@ TEST_F(OptionsSheet, ShowsTheStoredRecord) {
     EXPECT_EQ(4, SendMessageW(Item(1041), CB_GETCOUNT, 0, 0));
     wchar_t item[128] = {};
     SendMessageW(Item(1040), CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(item));
-    EXPECT_EQ(LibraryString(7442), item);
+    EXPECT_EQ(ResourceString(7442), item);
     SendMessageW(Item(1041), CB_GETLBTEXT, 3, reinterpret_cast<LPARAM>(item));
-    EXPECT_EQ(LibraryString(7404), item);
-    EXPECT_EQ(L"C:\\pictures\\me.jpg", TextOf(Item(7200)));
+    EXPECT_EQ(ResourceString(7404), item);
+    EXPECT_EQ(L"C:\\pictures\\me.jpg", Text(Item(7200)));
     EXPECT_FALSE(IsWindowEnabled(Item(7200)));
     EXPECT_FALSE(IsWindowEnabled(Item(7201)));
     EXPECT_EQ(1, Cancel());
@@ -535,8 +474,7 @@ TEST_F(OptionsSheet, LeavingWithoutConfirmingStoresNothing) {
         EXPECT_EQ(1, Closed()) << way.name;
         EXPECT_FALSE(GetValue(HKEY_LOCAL_MACHINE, kPhoneKey, L"MuteVideo").present) << way.name;
         EXPECT_FALSE(GetValue(HKEY_LOCAL_MACHINE, kPhoneKey, L"bShowCallTime").present) << way.name;
-        CloseHandle(thread_);
-        thread_ = nullptr;
+        ui_.reset();
         sheet_ = nullptr;
     }
 }
@@ -544,9 +482,9 @@ TEST_F(OptionsSheet, LeavingWithoutConfirmingStoresNothing) {
 TEST_F(OptionsSheet, DeactivationTowardsAnotherWindowKeepsTheSheet) {
     Open();
     SendMessageW(sheet_, WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(GetDesktopWindow()));
-    Sleep(100);
+    Settle();
     EXPECT_TRUE(IsWindow(sheet_));
-    EXPECT_EQ(WAIT_TIMEOUT, WaitForSingleObject(thread_, 0));
+    EXPECT_FALSE(ui_->wait(0));
     EXPECT_EQ(1, Cancel());
 }
 
@@ -571,8 +509,7 @@ TEST_F(OptionsSheet, MenuCommand2201ConfirmsFromEitherPage) {
         SendMessageW(sheet_, WM_COMMAND, 2201, 0);
         EXPECT_EQ(1, Closed()) << page;
         EXPECT_EQ(TRUE, Stored().bShowCallTime) << page;
-        CloseHandle(thread_);
-        thread_ = nullptr;
+        ui_.reset();
         sheet_ = nullptr;
     }
 }
@@ -594,15 +531,15 @@ TEST_F(OptionsSheet, ThePickerTakesPicturesOnly) {
         // Posted: a refusal shows a message box that the click waits for.
         PostMessageW(Item(7201), BM_CLICK, 0, 0);
         if (c.accepted) {
-            EXPECT_TRUE(Eventually([&] { return TextOf(Item(7200)) == c.path; })) << c.path;
+            EXPECT_TRUE(Eventually([&] { return Text(Item(7200)) == c.path; })) << c.path;
             continue;
         }
         const HWND box = WaitForMessageBox();
         ASSERT_NE(nullptr, box) << c.path;
         std::wstring texts;
         EnumChildWindows(box, CollectText, reinterpret_cast<LPARAM>(&texts));
-        EXPECT_NE(std::wstring::npos, texts.find(LibraryString(7443))) << c.path;
-        EXPECT_EQ(L"", TextOf(Item(7200))) << "the previous path is not kept";
+        EXPECT_NE(std::wstring::npos, texts.find(ResourceString(7443))) << c.path;
+        EXPECT_EQ(L"", Text(Item(7200))) << "the previous path is not kept";
         PostMessageW(box, WM_COMMAND, IDOK, 0);
         EXPECT_TRUE(Eventually([&] { return !IsWindow(box); }));
     }
@@ -616,13 +553,13 @@ TEST_F(OptionsSheet, ThePickerTakesPicturesOnly) {
     EXPECT_EQ(260u, request.nMaxFile);
     EXPECT_EQ(0x1800u, request.Flags);
     EXPECT_EQ(0x20002u, request.ExFlags);
-    EXPECT_EQ(LibraryString(7444), title);
+    EXPECT_EQ(ResourceString(7444), title);
 
     // A cancelled picker changes nothing; the path reaches the record when confirmed.
     SetWindowTextW(Item(7200), L"C:\\kept.png");
     AygStub_QueuePickerAnswer(L"C:\\other.png", FALSE);
     SendMessageW(Item(7201), BM_CLICK, 0, 0);
-    EXPECT_EQ(L"C:\\kept.png", TextOf(Item(7200)));
+    EXPECT_EQ(L"C:\\kept.png", Text(Item(7200)));
     EXPECT_EQ(1, Confirm());
     const VTOptSetting s = Stored();
     EXPECT_STREQ(L"C:\\kept.png", s.PicFileName);
@@ -640,8 +577,8 @@ TEST_F(OptionsSheet, RelayoutKeepsTextAndSelections) {
     Resize();
     EXPECT_EQ(2, Chosen(1040));
     EXPECT_EQ(1, Chosen(1041));
-    EXPECT_EQ(L"C:\\typed.jpg", TextOf(Item(7200)));
-    EXPECT_EQ(L"Show name and number", TextOf(Item(1021))) << "the template's caption is back";
+    EXPECT_EQ(L"C:\\typed.jpg", Text(Item(7200)));
+    EXPECT_EQ(L"Show name and number", Text(Item(1021))) << "the template's caption is back";
     EXPECT_EQ(template1021.top, PageRect(Page(), Item(1021)).top);
     EXPECT_EQ(1, Cancel());
 }
@@ -655,9 +592,9 @@ TEST_F(OptionsSheet, LargeButtonModeOffersTwoLayoutsAndItsOwnCaption) {
     Open();
     EXPECT_EQ(2, SendMessageW(Item(1041), CB_GETCOUNT, 0, 0));
     EXPECT_EQ(-1, Chosen(1041)) << "a stored layout beyond the list selects nothing";
-    EXPECT_EQ(LibraryString(7600), TextOf(Item(1021)));
+    EXPECT_EQ(ResourceString(7600), Text(Item(1021)));
     Resize();
-    EXPECT_EQ(LibraryString(7600), TextOf(Item(1021))) << "after every relayout";
+    EXPECT_EQ(ResourceString(7600), Text(Item(1021))) << "after every relayout";
     EXPECT_EQ(1, Confirm());
     EXPECT_EQ(0xFFFFFFFFu, Stored().ViewMode);
 }
@@ -777,7 +714,7 @@ TEST_F(OptionsSheet, WithTheInputPanelUpEachSizeKeepsTheFocusVisible) {
     EXPECT_TRUE(Eventually([&] { return ScrollPos() == scrolled; }));
     SendMessageW(Page(), WM_ACTIVATE, WA_INACTIVE, 0);
     Resize();
-    Sleep(100);
+    Settle();
     EXPECT_EQ(0, ScrollPos());
     EXPECT_EQ(1, Cancel());
 }
@@ -808,8 +745,7 @@ TEST_F(OptionsSheet, BothPagesKeepTheScreenRulesInBothLooks) {
         EXPECT_TRUE(large ? KeepsScreenRules(Page(), kLargeRows) : KeepsScreenRules(Page()))
             << "About page, large " << large;
         EXPECT_EQ(1, Cancel());
-        CloseHandle(thread_);
-        thread_ = nullptr;
+        ui_.reset();
         sheet_ = nullptr;
     }
 }
@@ -861,8 +797,7 @@ TEST_F(OptionsSheet, PageFontsAreTheHandsetsInWeightAndFace) {
         const auto dialogFont = reinterpret_cast<HFONT>(SendMessageW(Item(1020), WM_GETFONT, 0, 0));
         EXPECT_TRUE(testing_support::Resolve(dialogFont).IsPinnedTahoma());
         EXPECT_EQ(1, Cancel());
-        CloseHandle(thread_);
-        thread_ = nullptr;
+        ui_.reset();
         sheet_ = nullptr;
     }
 }
@@ -877,7 +812,7 @@ int WINAPI ReportedMetrics(int index) {
     return GetSystemMetrics(index);
 }
 
-// The scale factor never goes back down: no test after this one looks at it.
+// The scale factor never goes back down: this test has a process of its own.
 TEST_F(OptionsSheet, OnceRaisedTheScaleFactorStays) {
     if (ExpectedScale() != 1)
         GTEST_SKIP() << "this screen raises the factor itself";
@@ -890,8 +825,7 @@ TEST_F(OptionsSheet, OnceRaisedTheScaleFactorStays) {
     Open();
     EXPECT_EQ(13, labelHeight());
     Cancel();
-    CloseHandle(thread_);
-    thread_ = nullptr;
+    ui_.reset();
     sheet_ = nullptr;
     {
         g_reportedWidth = 640;
@@ -902,8 +836,7 @@ TEST_F(OptionsSheet, OnceRaisedTheScaleFactorStays) {
         Open();
         EXPECT_EQ(26, labelHeight()) << "a VGA screen";
         Cancel();
-        CloseHandle(thread_);
-        thread_ = nullptr;
+        ui_.reset();
         sheet_ = nullptr;
     }
     Open();
@@ -942,24 +875,24 @@ class AboutPage : public OptionsSheet {
 
 TEST_F(AboutPage, ShowsTheVersionAndTheFilesYear) {
     OpenAbout();
-    const std::wstring version = TextOf(Item(7209));
+    const std::wstring version = Text(Item(7209));
     EXPECT_NE(std::wstring::npos, version.find(L"2.5")) << "the library's version";
     EXPECT_EQ(std::wstring::npos, version.find(L'%')) << version;
-    const std::wstring year = TextOf(Item(1033));
+    const std::wstring year = Text(Item(1033));
     EXPECT_NE(std::wstring::npos, year.find(L'\u00A9')) << year;
     EXPECT_NE(std::wstring::npos, year.find(std::to_wstring(FileYear()))) << year;
     EXPECT_EQ(std::wstring::npos, year.find(L'%')) << year;
     // Activation formats the already formatted texts, which stay as they are.
     SendMessageW(Page(), WM_ACTIVATE, WA_ACTIVE, 0);
-    EXPECT_EQ(version, TextOf(Item(7209)));
-    EXPECT_EQ(year, TextOf(Item(1033)));
+    EXPECT_EQ(version, Text(Item(7209)));
+    EXPECT_EQ(year, Text(Item(1033)));
     EXPECT_EQ(1, Cancel());
 }
 
 TEST_F(AboutPage, TheVersionLineCarriesTheServiceModulesVersion) {
     QexStub_SetVersion(4242);
     OpenAbout();
-    EXPECT_NE(std::wstring::npos, TextOf(Item(7209)).find(L"4242")) << TextOf(Item(7209));
+    EXPECT_NE(std::wstring::npos, Text(Item(7209)).find(L"4242")) << Text(Item(7209));
     EXPECT_EQ(1, Cancel());
     QexStub_SetVersion(kQexStubDefaultVersion);
 }
@@ -973,8 +906,8 @@ TEST_F(AboutPage, FormattedTextsAreCutAt255Characters) {
     SetWindowTextW(Item(7209), version.c_str());
     SetWindowTextW(Item(1033), year.c_str());
     SendMessageW(Page(), WM_ACTIVATE, WA_ACTIVE, 0);
-    EXPECT_EQ(std::wstring(240, L'v') + std::wstring(15, L' '), TextOf(Item(7209)));
-    EXPECT_EQ(std::wstring(240, L'y') + L"\u00A9" + std::wstring(14, L' '), TextOf(Item(1033)));
+    EXPECT_EQ(std::wstring(240, L'v') + std::wstring(15, L' '), Text(Item(7209)));
+    EXPECT_EQ(std::wstring(240, L'y') + L"\u00A9" + std::wstring(14, L' '), Text(Item(1033)));
     EXPECT_EQ(1, Cancel());
 }
 
@@ -988,7 +921,7 @@ TEST_F(AboutPage, AnUnreadableFileDateGivesTheYearZero) {
                                        reinterpret_cast<void*>(&UnreadableAttributes));
     ASSERT_TRUE(patch.active());
     OpenAbout();
-    const std::wstring year = TextOf(Item(1033));
+    const std::wstring year = Text(Item(1033));
     EXPECT_NE(std::wstring::npos, year.find(L"\u00A9 0")) << year;
     EXPECT_EQ(1, Cancel());
 }
@@ -1031,8 +964,7 @@ TEST_F(AboutPage, TheLogoFollowsItsFileAndTheBlockingKey) {
             }
         }
         EXPECT_EQ(1, Cancel());
-        CloseHandle(thread_);
-        thread_ = nullptr;
+        ui_.reset();
         sheet_ = nullptr;
     }
 }
@@ -1114,10 +1046,10 @@ TEST_F(AboutPage, ArrowAndTroughClicksMoveFromWhereThePageStands) {
     OpenAbout();
     // Content taller than the page, as a smaller screen would make it.
     ShortenPage();
-    ASSERT_GT(LastScrollPos(Page()), 130) << "the page has room to scroll";
+    // Unscaled, the page has less than a page step of room: the trough clicks stop at its ends.
     const int line = 10, page = 100;
+    ASSERT_GT(LastScrollPos(Page()), 3 * line) << "the page has room to scroll";
     ClickThroughScrollBar({{BarPart::kDownArrow, line},
-                           {BarPart::kDownArrow, line},
                            {BarPart::kDownArrow, line},
                            {BarPart::kTroughBelow, page},
                            {BarPart::kUpArrow, -line},
@@ -1192,8 +1124,7 @@ TEST_F(AboutPage, EveryPageFontIsDeletedWhateverTheModeAtClosing) {
         ASSERT_NE(nullptr, Item(7209)) << c.name << ": the About page is the last";
         SetLargeButtonMode(c.largeAtClose);
         EXPECT_EQ(1, c.confirm ? Confirm() : Cancel()) << c.name;
-        CloseHandle(thread_);
-        thread_ = nullptr;
+        ui_.reset();
         sheet_ = nullptr;
         std::lock_guard<std::mutex> guard(g_fontLock);
         EXPECT_GT(g_fontsMade, 0) << c.name;

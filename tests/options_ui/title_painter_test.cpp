@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -65,7 +66,9 @@ class TitlePainter : public ::testing::Test {
         return Capture();
     }
 
-    Picture Capture() {
+    // The window's pixels as the screen shows them; the title's unless told.
+    Picture Capture(HWND window = nullptr) {
+        const HWND shown = window != nullptr ? window : title_;
         Picture p;
         p.width = width_;
         p.height = kTitleHeight;
@@ -76,7 +79,7 @@ class TitlePainter : public ::testing::Test {
         info.bmiHeader.biPlanes = 1;
         info.bmiHeader.biBitCount = 32;
         void* bits = nullptr;
-        const HDC screen = GetDC(title_);
+        const HDC screen = GetDC(shown);
         const HDC memory = CreateCompatibleDC(screen);
         const HBITMAP dib = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
         const HGDIOBJ previous = SelectObject(memory, dib);
@@ -88,7 +91,7 @@ class TitlePainter : public ::testing::Test {
         SelectObject(memory, previous);
         DeleteObject(dib);
         DeleteDC(memory);
-        ReleaseDC(title_, screen);
+        ReleaseDC(shown, screen);
         return p;
     }
 
@@ -190,17 +193,39 @@ TEST_F(TitlePainter, OwnFillUsesTheThemesBackground) {
     EXPECT_EQ(RGB(200, 10, 10), p.at(1, 1));
 }
 
+// The platform's static class erases with no brush, so the title here is of a class that has
+// one: what the default handling would erase to shows.
 TEST_F(TitlePainter, EraseBackgroundLeavesTheOldPixels) {
-    Paint(L"Title");
-    const HDC dc = GetDC(title_);
-    const HBRUSH marker = CreateSolidBrush(RGB(250, 250, 0));
-    RECT r = {0, 0, width_, kTitleHeight};
-    FillRect(dc, &r, marker);
-    EXPECT_EQ(0, SendMessageW(title_, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0));
-    ReleaseDC(title_, dc);
-    DeleteObject(marker);
-    GdiFlush();
-    EXPECT_EQ(RGB(250, 250, 0), Capture().at(1, 1));
+    constexpr COLORREF kClassColour = RGB(0, 0, 250), kOld = RGB(250, 250, 0);
+    const HBRUSH classBrush = CreateSolidBrush(kClassColour);
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hbrBackground = classBrush;
+    wc.lpszClassName = L"ErasingTitle";
+    ASSERT_NE(0, RegisterClassW(&wc));
+    const HWND erasing =
+        CreateWindowExW(0, wc.lpszClassName, L"", WS_CHILD | WS_VISIBLE, 0, 0, width_, kTitleHeight,
+                        host_, reinterpret_cast<HMENU>(kTitleControlId), wc.hInstance, nullptr);
+    ShowWindow(title_, SW_HIDE);
+    UpdateWindow(host_);
+    const HDC dc = GetDC(erasing);
+    const HBRUSH old = CreateSolidBrush(kOld);
+    const RECT r = {0, 0, width_, kTitleHeight};
+    auto erase = [&](WNDPROC proc) {
+        FillRect(dc, &r, old);
+        const LRESULT answer =
+            CallWindowProcW(proc, erasing, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+        GdiFlush();
+        return std::make_pair(answer, Capture(erasing).at(1, 1));
+    };
+    EXPECT_EQ(kClassColour, erase(DefWindowProcW).second) << "the default handling erases";
+    EXPECT_EQ(std::make_pair(LRESULT{0}, kOld), erase(TitleStaticProc));
+    ReleaseDC(erasing, dc);
+    DeleteObject(old);
+    DestroyWindow(erasing);
+    UnregisterClassW(wc.lpszClassName, wc.hInstance);
+    DeleteObject(classBrush);
 }
 
 TEST_F(TitlePainter, OtherMessagesGoToTheDefaultProcedure) {

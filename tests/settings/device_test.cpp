@@ -24,6 +24,17 @@ std::vector<CoreStubLedEntry> LedLog() {
     return log;
 }
 
+// Waits until the driver has logged at least n commands.
+bool WaitForCommands(UINT n, DWORD timeoutMs = 5000) {
+    const DWORD start = GetTickCount();
+    while (CoreStub_LedLog(nullptr, 0) < n) {
+        if (GetTickCount() - start >= timeoutMs)
+            return false;
+        Sleep(1);
+    }
+    return true;
+}
+
 // Counts the blink threads the library starts and ends, and keeps the thread and event
 // handles it holds (all on the caller's thread: TurnOnLED makes them, TurnOffLED closes them).
 LONG g_threadsCreated;
@@ -105,10 +116,11 @@ class LedTest : public ::testing::Test {
 
 TEST_F(LedTest, BlinksInThreeHundredMillisecondSteps) {
     TurnOnLED();
-    Sleep(1400);
+    // Two whole cycles, and the next one begun.
+    ASSERT_TRUE(WaitForCommands(9));
     TurnOffLED();
     const std::vector<CoreStubLedEntry> log = LedLog();
-    ASSERT_GE(log.size(), 8u);
+    ASSERT_GE(log.size(), 10u);
     // The cycle: first lit, (300 ms) off, second lit at once, (300 ms) off, first lit at once.
     const DWORD cycle[] = {kFirst, kOff, kSecond, kOff};
     for (size_t i = 0; i + 1 < log.size(); ++i) {
@@ -131,9 +143,9 @@ TEST_F(LedTest, BlinksInThreeHundredMillisecondSteps) {
 
 TEST_F(LedTest, TurningOnTwiceEndsTheFirstBlink) {
     TurnOnLED();
-    Sleep(100);
+    ASSERT_TRUE(WaitForCommands(1));
     TurnOnLED();
-    Sleep(100);
+    ASSERT_TRUE(WaitForCommands(3));
     EXPECT_EQ(2, g_threadsCreated);
     EXPECT_EQ(0, g_threadsTerminated);
     EXPECT_EQ(1, CoreStub_LedOpenHandles());
@@ -154,24 +166,31 @@ TEST_F(LedTest, TurningOffWhileOffDoesNothing) {
     EXPECT_TRUE(LedLog().empty()); // the off command goes to a null handle
 }
 
+LONG g_commandsSent;
+decltype(&DeviceIoControl) g_realDeviceIoControl;
+BOOL WINAPI CountingDeviceIoControl(HANDLE device, DWORD code, LPVOID in, DWORD inSize, LPVOID out,
+                                    DWORD outSize, LPDWORD returned, LPOVERLAPPED overlapped) {
+    InterlockedIncrement(&g_commandsSent);
+    return g_realDeviceIoControl(device, code, in, inSize, out, outSize, returned, overlapped);
+}
+
 TEST_F(LedTest, MissingDriverKeepsCyclingHarmlessly) {
+    // Without a driver nothing is logged: the commands are counted as the library sends them.
+    ImportPatch sent(GetModuleHandleW(L"ringmos.dll"), "coredll.dll", "DeviceIoControl",
+                     reinterpret_cast<void*>(&CountingDeviceIoControl));
+    ASSERT_TRUE(sent.active());
+    g_realDeviceIoControl = sent.original<decltype(&DeviceIoControl)>();
+    g_commandsSent = 0;
     CoreStub_SetLedPresent(FALSE);
     TurnOnLED();
-    Sleep(100);
+    const DWORD start = GetTickCount();
+    while (g_commandsSent < 3 && GetTickCount() - start < 5000)
+        Sleep(1);
+    EXPECT_GE(g_commandsSent, 3) << "a cycle's first pause passed";
     TurnOffLED();
     EXPECT_TRUE(LedLog().empty());
     EXPECT_EQ(0, g_threadsTerminated);
     EXPECT_EQ(0, CoreStub_LedOpenHandles());
-}
-
-// Waits until the driver has logged at least n commands.
-bool WaitForCommands(UINT n) {
-    for (int i = 0; i < 2000; ++i) {
-        if (CoreStub_LedLog(nullptr, 0) >= n)
-            return true;
-        Sleep(1);
-    }
-    return false;
 }
 
 // The thread's commands are a prefix of its cycle ending in a lit state, and TurnOffLED's off
@@ -217,7 +236,7 @@ TEST_F(LedTest, TurningOffAtEveryMomentOfABlinkEndsItCleanly) {
     Watchdog watchdog;
     // The first blink pays for what the process sets up once.
     TurnOnLED();
-    Sleep(20);
+    ASSERT_TRUE(WaitForCommands(1));
     TurnOffLED();
     const int threadsBefore = LiveThreadCount();
     const SIZE_T bytesBefore = CommittedPrivateBytes();

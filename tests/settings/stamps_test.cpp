@@ -117,6 +117,11 @@ TEST_F(StampsTest, AgeIsWorkedOutWithinOneMonth) {
          0xFFFFFC18, TRUE},
         {"25 days needs unsigned", Time(2026, 5, 1, 0, 0, 0), Time(2026, 5, 26, 0, 0, 0),
          30u * 24 * 3600 * 1000, TRUE},
+        // Signed, both ages would be negative and so within the minute.
+        {"ahead of the clock, a minute's age", Time(2026, 6, 10, 12, 0, 1),
+         Time(2026, 6, 10, 12, 0, 0), kMinute, FALSE},
+        {"25 days, a minute's age", Time(2026, 5, 1, 0, 0, 0), Time(2026, 5, 26, 0, 0, 0), kMinute,
+         FALSE},
         {"age 0, same millisecond", Time(2026, 6, 10, 12, 0, 0, 500),
          Time(2026, 6, 10, 12, 0, 0, 500), 0, TRUE},
         {"age 0, one millisecond later", Time(2026, 6, 10, 12, 0, 0, 500),

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-namespace fwtest {
+namespace uitest {
 
 UiThread::UiThread(std::function<void()> work)
     : work_(std::move(work)), desktop_(GetThreadDesktop(GetCurrentThreadId())) {
@@ -44,27 +44,38 @@ BOOL CALLBACK Visit(HWND window, LPARAM param) {
     return TRUE;
 }
 
-HWND FindNow(DWORD threadId, const std::function<bool(HWND)>& match) {
+} // namespace
+
+bool Eventually(const std::function<bool()>& condition, DWORD timeoutMs) {
+    const DWORD start = GetTickCount();
+    while (!condition()) {
+        if (GetTickCount() - start >= timeoutMs)
+            return condition();
+        Sleep(10);
+    }
+    return true;
+}
+
+bool Settle(HWND button, DWORD timeoutMs) {
+    if (!PostMessageW(button, BM_SETSTATE, TRUE, 0))
+        return false;
+    const bool handled =
+        Eventually([button] { return (SendMessageW(button, BM_GETSTATE, 0, 0) & BST_PUSHED) != 0; },
+                   timeoutMs);
+    SendMessageW(button, BM_SETSTATE, FALSE, 0);
+    return handled;
+}
+
+HWND Find(DWORD threadId, const std::function<bool(HWND)>& match) {
     Search s{&match, nullptr};
     EnumThreadWindows(threadId, Visit, reinterpret_cast<LPARAM>(&s));
     return s.found;
 }
 
-} // namespace
-
 HWND WaitForWindow(DWORD threadId, const std::function<bool(HWND)>& match, DWORD timeoutMs) {
-    const DWORD start = GetTickCount();
-    do {
-        if (HWND found = FindNow(threadId, match))
-            return found;
-        Sleep(10);
-    } while (GetTickCount() - start < timeoutMs);
-    return nullptr;
-}
-
-bool StaysAbsent(DWORD threadId, const std::function<bool(HWND)>& match, DWORD forMs) {
-    Sleep(forMs);
-    return FindNow(threadId, match) == nullptr;
+    HWND found = nullptr;
+    Eventually([&] { return (found = Find(threadId, match)) != nullptr; }, timeoutMs);
+    return found;
 }
 
 namespace {
@@ -131,13 +142,8 @@ HWND WaitForWindowWith(DWORD threadId, int controlId, DWORD timeoutMs) {
 }
 
 bool WaitGone(HWND window, DWORD timeoutMs) {
-    const DWORD start = GetTickCount();
-    while (IsWindow(window) && IsWindowVisible(window)) {
-        if (GetTickCount() - start > timeoutMs)
-            return false;
-        Sleep(10);
-    }
-    return true;
+    return Eventually([window] { return !IsWindow(window) || !IsWindowVisible(window); },
+                      timeoutMs);
 }
 
 void Press(HWND dialog, int id) {
@@ -189,4 +195,4 @@ std::wstring ResourceString(UINT id) {
     return buffer;
 }
 
-} // namespace fwtest
+} // namespace uitest

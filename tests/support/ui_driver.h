@@ -1,4 +1,4 @@
-// Drives the forwarding windows as a user does: the windows run on a thread of their own, the
+// Drives the library's windows as a user does: the windows run on a thread of their own, the
 // test finds them, presses their buttons and reads them back.
 #pragma once
 
@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-namespace fwtest {
+namespace uitest {
 
 // Runs the work on a thread drawing on the test's desktop; joined by wait() or the destructor.
 class UiThread {
@@ -29,15 +29,23 @@ class UiThread {
     DWORD id_ = 0;
 };
 
+// Polls the condition every 10 ms until it holds or the time is up.
+bool Eventually(const std::function<bool()>& condition, DWORD timeoutMs = 2000);
+
+// Posts a harmless marker to the button, its pushed look, which a button reports to no one, and
+// waits until the button's thread has handled it: by then that thread has handled everything
+// posted to it before. FALSE when the button is gone or its thread did not get there in time.
+// What a test must see not happen, it checks after this step.
+bool Settle(HWND button, DWORD timeoutMs = 5000);
+
+// The thread's first visible top-level window that matches, or null.
+HWND Find(DWORD threadId, const std::function<bool(HWND)>& match);
 // The first visible top-level window of the thread that matches, waiting up to the time.
 HWND WaitForWindow(DWORD threadId, const std::function<bool(HWND)>& match, DWORD timeoutMs = 5000);
 // Message boxes are told from the dialogs by their Retry button.
 bool IsRetryBox(HWND window);
 HWND WaitForRetryBox(DWORD threadId, DWORD timeoutMs = 5000);
 HWND WaitForDialog(DWORD threadId, DWORD timeoutMs = 5000); // a visible window without Retry
-// True when the thread has a visible top-level window that matches, after the time.
-bool StaysAbsent(DWORD threadId, const std::function<bool(HWND)>& match, DWORD forMs);
-
 int CountWindows(DWORD threadId, const std::function<bool(HWND)>& match);
 
 // The window's descendant with the id, at any depth (a sheet's page's control).
@@ -62,4 +70,4 @@ std::wstring Text(HWND window);
 std::wstring ResourceString(UINT id);
 HMODULE RingmosModule();
 
-} // namespace fwtest
+} // namespace uitest
