@@ -4,6 +4,7 @@
 
 #include "stub_support.h"
 
+#include "platform/handles.h"
 #include "platform/sheet_controls.h"
 
 #include <commctrl.h>
@@ -250,15 +251,16 @@ extern "C" BOOL WINAPI GetOpenFileNameEx(LPOPENFILENAMEEX request) {
 extern "C" HRESULT WINAPI RegistryGetDWORD(HKEY root, LPCWSTR subkey, LPCWSTR name, DWORD* value) {
     if (value == nullptr)
         return E_INVALIDARG;
-    HKEY key = nullptr;
-    LONG result = RegOpenKeyExW(root, subkey, 0, KEY_READ, &key);
+    handles::Key key;
+    LONG result = RegOpenKeyExW(root, subkey, 0, KEY_READ, key.put());
     if (result != ERROR_SUCCESS)
         return HRESULT_FROM_WIN32(result);
     DWORD type = 0;
     DWORD data = 0;
     DWORD size = sizeof data;
-    result = RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&data), &size);
-    RegCloseKey(key);
+    result =
+        RegQueryValueExW(key.get(), name, nullptr, &type, reinterpret_cast<BYTE*>(&data), &size);
+    key.reset();
     if (result != ERROR_SUCCESS)
         return HRESULT_FROM_WIN32(result);
     if (type != REG_DWORD || size != sizeof data)

@@ -1,5 +1,7 @@
 #include "screen_rules.h"
 
+#include "platform/handles.h"
+
 #include <algorithm>
 #include <sstream>
 #include <vector>
@@ -129,24 +131,17 @@ bool IsInput(HWND window) {
     return true;
 }
 
-class FontInDc {
-  public:
-    explicit FontInDc(HWND window) : window_(window), dc_(GetDC(window)) {
-        auto font = reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0));
-        old_ = SelectObject(dc_, font != nullptr ? font : GetStockObject(SYSTEM_FONT));
-    }
-    ~FontInDc() {
-        SelectObject(dc_, old_);
-        ReleaseDC(window_, dc_);
-    }
-    FontInDc(const FontInDc&) = delete;
-    FontInDc& operator=(const FontInDc&) = delete;
-    HDC dc() const { return dc_; }
+HGDIOBJ ControlFont(HWND window) {
+    const auto font = reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0));
+    return font != nullptr ? font : GetStockObject(SYSTEM_FONT);
+}
 
-  private:
-    HWND window_;
-    HDC dc_;
-    HGDIOBJ old_;
+// A device context of the control's window with the control's own font in it.
+struct FontInDc {
+    explicit FontInDc(HWND window) : context(window), font(context.get(), ControlFont(window)) {}
+    HDC dc() const { return context.get(); }
+    handles::WindowDC context; // released after the font is deselected
+    handles::SelectedObject font;
 };
 
 // Room the text needs, drawn as the control draws it, against its client rectangle.
