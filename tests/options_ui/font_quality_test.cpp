@@ -2,6 +2,7 @@
 #include "ui_shared/page_routines.h"
 
 #include "import_patch.h"
+#include "platform/handles.h"
 
 #include <gtest/gtest.h>
 
@@ -37,12 +38,11 @@ TEST(FontQuality, DecidedOnceFromTheUserInterfaceLanguage) {
     EXPECT_EQ(ANTIALIASED_QUALITY, GetFontQuality());
 
     // Fonts made afterwards carry the cached quality.
-    const HFONT font = CreateUIFont(nullptr, nullptr, 12, 0);
-    ASSERT_NE(nullptr, font);
+    const handles::Font font(CreateUIFont(nullptr, nullptr, 12, 0));
+    ASSERT_TRUE(font);
     LOGFONTW made = {};
-    GetObjectW(font, sizeof made, &made);
+    GetObjectW(font.get(), sizeof made, &made);
     EXPECT_EQ(ANTIALIASED_QUALITY, made.lfQuality);
-    DeleteObject(font);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "aygstub.h"
 #include "import_patch.h"
+#include "platform/handles.h"
 #include "registry_fixture.h"
 #include "settings/library.h"
 
@@ -232,15 +233,14 @@ LOGFONTW Describe(HFONT font) {
 }
 
 TEST(CreateUIFont, WithoutDeviceContextTakesTheWeightAsGiven) {
-    const HFONT font = CreateUIFont(nullptr, L"Tahoma", 20, 700);
-    ASSERT_NE(nullptr, font);
-    const LOGFONTW made = Describe(font);
+    const handles::Font font(CreateUIFont(nullptr, L"Tahoma", 20, 700));
+    ASSERT_TRUE(font);
+    const LOGFONTW made = Describe(font.get());
     EXPECT_EQ(700, made.lfWeight);
     EXPECT_EQ(20, made.lfHeight);
     EXPECT_EQ(DEFAULT_CHARSET, made.lfCharSet);
     EXPECT_EQ(GetFontQuality(), made.lfQuality);
     EXPECT_STREQ(L"Tahoma", made.lfFaceName);
-    DeleteObject(font);
 }
 
 TEST(CreateUIFont, CombinesTheWeightWithTheDeviceContextFont) {
@@ -249,9 +249,10 @@ TEST(CreateUIFont, CombinesTheWeightWithTheDeviceContextFont) {
     base.lfWeight = 400;
     base.lfItalic = TRUE;
     wcscpy(base.lfFaceName, L"Tahoma");
-    const HFONT baseFont = CreateFontIndirectW(&base);
-    const HDC dc = CreateCompatibleDC(nullptr);
-    const HGDIOBJ previous = SelectObject(dc, baseFont);
+    const handles::Font baseFont(CreateFontIndirectW(&base));
+    const handles::MemoryDC memory(CreateCompatibleDC(nullptr));
+    const HDC dc = memory.get();
+    const handles::SelectedObject selected(dc, baseFont.get());
 
     struct Case {
         LONG weight;
@@ -259,49 +260,43 @@ TEST(CreateUIFont, CombinesTheWeightWithTheDeviceContextFont) {
     };
     constexpr Case kCases[] = {{700, 956}, {728, 984}, {500, 500}, {0, 400}};
     for (const Case& c : kCases) {
-        const HFONT font = CreateUIFont(dc, nullptr, 26, c.weight);
-        ASSERT_NE(nullptr, font);
-        const LOGFONTW made = Describe(font);
+        const handles::Font font(CreateUIFont(dc, nullptr, 26, c.weight));
+        ASSERT_TRUE(font);
+        const LOGFONTW made = Describe(font.get());
         EXPECT_EQ(c.expected, made.lfWeight) << c.weight;
         EXPECT_EQ(26, made.lfHeight);
         EXPECT_TRUE(made.lfItalic) << "fields not named come from the context's font";
         EXPECT_STREQ(L"Tahoma", made.lfFaceName);
-        DeleteObject(font);
     }
-    SelectObject(dc, previous);
-    DeleteDC(dc);
-    DeleteObject(baseFont);
 }
 
 // A fresh device context, as a page's GetDC gives it: the handset's holds its user interface
 // font, Tahoma at normal weight; the desktop's stock "System" font (bold, 7 pixels wide) must
 // not show through.
 TEST(CreateUIFont, AFreshDeviceContextGivesTheHandsetsInterfaceFont) {
-    const HDC dc = GetDC(nullptr);
+    const handles::WindowDC screen(nullptr);
+    const HDC dc = screen.get();
     ASSERT_EQ(GetStockObject(SYSTEM_FONT), GetCurrentObject(dc, OBJ_FONT));
     constexpr struct {
         LONG weight, expected;
     } kCases[] = {{728, 984}, {700, 956}, {500, 500}, {0, 400}};
     for (const auto& c : kCases) {
-        const HFONT font = CreateUIFont(dc, nullptr, 13, c.weight);
-        ASSERT_NE(nullptr, font);
-        const LOGFONTW made = Describe(font);
+        const handles::Font font(CreateUIFont(dc, nullptr, 13, c.weight));
+        ASSERT_TRUE(font);
+        const LOGFONTW made = Describe(font.get());
         EXPECT_EQ(c.expected, made.lfWeight) << c.weight;
         EXPECT_STREQ(L"Tahoma", made.lfFaceName);
         EXPECT_EQ(0, made.lfWidth) << "the width follows the height";
         EXPECT_EQ(13, made.lfHeight);
-        DeleteObject(font);
     }
-    ReleaseDC(nullptr, dc);
 }
 
 TEST(CreateUIFont, TakesTheLongestFaceNameWhole) {
     const wchar_t kFace[] = L"Helvetica Neue LTd Pro 55 Roman";
     static_assert(sizeof kFace / sizeof kFace[0] == 32, "31 characters");
-    const HFONT font = CreateUIFont(nullptr, kFace, 43, 500);
-    ASSERT_NE(nullptr, font);
-    EXPECT_STREQ(kFace, Describe(font).lfFaceName);
-    DeleteObject(font);
+    const handles::Font font(CreateUIFont(nullptr, kFace, 43, 500));
+    ASSERT_TRUE(font);
+    EXPECT_STREQ(kFace, Describe(font.get()).lfFaceName);
 }
 
 // A stand-in for the sheet: a top-level window whose children come in a chosen order.

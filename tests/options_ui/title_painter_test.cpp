@@ -2,6 +2,7 @@
 // the screen.
 #include "ui_shared/title_painter.h"
 
+#include "platform/handles.h"
 #include "ui_shared/page_routines.h"
 #include "ui_shared/sheet_common.h"
 
@@ -79,19 +80,16 @@ class TitlePainter : public ::testing::Test {
         info.bmiHeader.biPlanes = 1;
         info.bmiHeader.biBitCount = 32;
         void* bits = nullptr;
-        const HDC screen = GetDC(shown);
-        const HDC memory = CreateCompatibleDC(screen);
-        const HBITMAP dib = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        const HGDIOBJ previous = SelectObject(memory, dib);
-        BitBlt(memory, 0, 0, p.width, p.height, screen, 0, 0, SRCCOPY);
+        const handles::WindowDC screen(shown);
+        const handles::MemoryDC memory(CreateCompatibleDC(screen.get()));
+        const handles::Bitmap dib(
+            CreateDIBSection(screen.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+        const handles::SelectedObject selected(memory.get(), dib.get());
+        BitBlt(memory.get(), 0, 0, p.width, p.height, screen.get(), 0, 0, SRCCOPY);
         GdiFlush();
         const auto* raw = static_cast<const DWORD*>(bits);
         for (int i = 0; i < p.width * p.height; ++i)
             p.pixels.push_back(RGB((raw[i] >> 16) & 0xFF, (raw[i] >> 8) & 0xFF, raw[i] & 0xFF));
-        SelectObject(memory, previous);
-        DeleteObject(dib);
-        DeleteDC(memory);
-        ReleaseDC(shown, screen);
         return p;
     }
 
@@ -160,17 +158,16 @@ TEST_F(TitlePainter, ALongTitleEndsInAnEllipsisAtAWordBoundary) {
     font.lfClipPrecision = CLIP_CHARACTER_PRECIS;
     font.lfQuality = GetFontQuality();
     wcscpy(font.lfFaceName, L"Tahoma");
-    const HFONT made = CreateFontIndirectW(&font);
-    const HDC dc = GetDC(title_);
-    const HGDIOBJ previous = SelectObject(dc, made);
     std::vector<wchar_t> shortened(longTitle.begin(), longTitle.end());
     shortened.resize(longTitle.size() + 8, L'\0');
-    RECT space = {6, 6, width_ - 3, kTitleHeight};
-    DrawTextW(dc, shortened.data(), -1, &space,
-              DT_CALCRECT | DT_WORD_ELLIPSIS | DT_MODIFYSTRING | DT_SINGLELINE);
-    SelectObject(dc, previous);
-    ReleaseDC(title_, dc);
-    DeleteObject(made);
+    {
+        const handles::Font made(CreateFontIndirectW(&font));
+        const handles::WindowDC dc(title_);
+        const handles::SelectedObject selected(dc.get(), made.get());
+        RECT space = {6, 6, width_ - 3, kTitleHeight};
+        DrawTextW(dc.get(), shortened.data(), -1, &space,
+                  DT_CALCRECT | DT_WORD_ELLIPSIS | DT_MODIFYSTRING | DT_SINGLELINE);
+    }
     const std::wstring expected(shortened.data());
     ASSERT_NE(longTitle, expected);
     ASSERT_NE(std::wstring::npos, expected.find(L"..."));
@@ -197,11 +194,11 @@ TEST_F(TitlePainter, OwnFillUsesTheThemesBackground) {
 // one: what the default handling would erase to shows.
 TEST_F(TitlePainter, EraseBackgroundLeavesTheOldPixels) {
     constexpr COLORREF kClassColour = RGB(0, 0, 250), kOld = RGB(250, 250, 0);
-    const HBRUSH classBrush = CreateSolidBrush(kClassColour);
+    const handles::Brush classBrush(CreateSolidBrush(kClassColour)); // outlives the class
     WNDCLASSW wc = {};
     wc.lpfnWndProc = DefWindowProcW;
     wc.hInstance = GetModuleHandleW(nullptr);
-    wc.hbrBackground = classBrush;
+    wc.hbrBackground = classBrush.get();
     wc.lpszClassName = L"ErasingTitle";
     ASSERT_NE(0, RegisterClassW(&wc));
     const HWND erasing =
@@ -209,11 +206,12 @@ TEST_F(TitlePainter, EraseBackgroundLeavesTheOldPixels) {
                         host_, reinterpret_cast<HMENU>(kTitleControlId), wc.hInstance, nullptr);
     ShowWindow(title_, SW_HIDE);
     UpdateWindow(host_);
-    const HDC dc = GetDC(erasing);
-    const HBRUSH old = CreateSolidBrush(kOld);
+    handles::WindowDC context(erasing);
+    const HDC dc = context.get();
+    const handles::Brush old(CreateSolidBrush(kOld));
     const RECT r = {0, 0, width_, kTitleHeight};
     auto erase = [&](WNDPROC proc) {
-        FillRect(dc, &r, old);
+        FillRect(dc, &r, old.get());
         const LRESULT answer =
             CallWindowProcW(proc, erasing, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
         GdiFlush();
@@ -221,11 +219,9 @@ TEST_F(TitlePainter, EraseBackgroundLeavesTheOldPixels) {
     };
     EXPECT_EQ(kClassColour, erase(DefWindowProcW).second) << "the default handling erases";
     EXPECT_EQ(std::make_pair(LRESULT{0}, kOld), erase(TitleStaticProc));
-    ReleaseDC(erasing, dc);
-    DeleteObject(old);
+    context.reset();
     DestroyWindow(erasing);
     UnregisterClassW(wc.lpszClassName, wc.hInstance);
-    DeleteObject(classBrush);
 }
 
 TEST_F(TitlePainter, OtherMessagesGoToTheDefaultProcedure) {

@@ -1,5 +1,7 @@
 #include "host_process.h"
 
+#include "platform/handles.h"
+
 #include <sstream>
 
 namespace testing_support {
@@ -10,37 +12,32 @@ namespace {
 // a pipe and keep it open after the child ends.
 struct OutputFile {
     wchar_t path[MAX_PATH] = {};
-    HANDLE handle = INVALID_HANDLE_VALUE;
+    handles::KernelHandle handle;
     OutputFile() {
         wchar_t temp[MAX_PATH];
         GetTempPathW(MAX_PATH, temp);
         GetTempFileNameW(temp, L"rho", 0, path);
         SECURITY_ATTRIBUTES sa = {sizeof sa, nullptr, TRUE};
-        handle = CreateFileW(path, GENERIC_WRITE, FILE_SHARE_READ, &sa, CREATE_ALWAYS,
-                             FILE_ATTRIBUTE_NORMAL, nullptr);
+        handle.reset(CreateFileW(path, GENERIC_WRITE, FILE_SHARE_READ, &sa, CREATE_ALWAYS,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr));
     }
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
     ~OutputFile() {
-        close();
+        handle.reset(); // the file is deleted only once closed
         DeleteFileW(path);
-    }
-    void close() {
-        if (handle != INVALID_HANDLE_VALUE)
-            CloseHandle(handle);
-        handle = INVALID_HANDLE_VALUE;
     }
     std::string read() const {
         std::string text;
-        HANDLE in = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (in == INVALID_HANDLE_VALUE)
+        const handles::KernelHandle in(CreateFileW(path, GENERIC_READ,
+                                                   FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!in)
             return text;
         char buffer[4096];
         DWORD n = 0;
-        while (ReadFile(in, buffer, sizeof buffer, &n, nullptr) && n > 0)
+        while (ReadFile(in.get(), buffer, sizeof buffer, &n, nullptr) && n > 0)
             text.append(buffer, n);
-        CloseHandle(in);
         return text;
     }
 };
@@ -65,25 +62,24 @@ std::vector<std::string> HostRun::lines() const {
 HostRun RunHost(const std::wstring& args) {
     HostRun r;
     OutputFile out, err;
-    if (out.handle == INVALID_HANDLE_VALUE || err.handle == INVALID_HANDLE_VALUE)
+    if (!out.handle || !err.handle)
         return r;
     STARTUPINFOW si = {};
     si.cb = sizeof si;
     si.dwFlags = STARTF_USESTDHANDLES;
-    si.hStdOutput = out.handle;
-    si.hStdError = err.handle;
+    si.hStdOutput = out.handle.get();
+    si.hStdError = err.handle.get();
     si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
     PROCESS_INFORMATION pi = {};
     std::wstring command = L"\"" + ProgramFolder() + L"ringmos_host.exe\" " + args;
     const BOOL started = CreateProcessW(nullptr, &command[0], nullptr, nullptr, TRUE, 0, nullptr,
                                         ProgramFolder().c_str(), &si, &pi);
-    out.close();
-    err.close();
+    out.handle.reset();
+    err.handle.reset();
     if (started) {
-        WaitForSingleObject(pi.hProcess, INFINITE);
-        GetExitCodeProcess(pi.hProcess, &r.exitCode);
-        CloseHandle(pi.hThread);
-        CloseHandle(pi.hProcess);
+        const handles::KernelHandle process(pi.hProcess), thread(pi.hThread);
+        WaitForSingleObject(process.get(), INFINITE);
+        GetExitCodeProcess(process.get(), &r.exitCode);
     }
     r.out = out.read();
     r.err = err.read();

@@ -39,31 +39,29 @@ SIZE_T HeapBytesInUse() {
 }
 
 int LiveThreadCount() {
-    const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-    if (snapshot == INVALID_HANDLE_VALUE)
+    const handles::KernelHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0));
+    if (!snapshot)
         return -1;
     const DWORD self = GetCurrentProcessId();
     int count = 0;
     THREADENTRY32 entry = {};
     entry.dwSize = sizeof entry;
-    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
+    for (BOOL more = Thread32First(snapshot.get(), &entry); more;
+         more = Thread32Next(snapshot.get(), &entry)) {
         if (entry.th32OwnerProcessID == self)
             ++count;
     }
-    CloseHandle(snapshot);
     return count;
 }
 
 Watchdog::Watchdog() {
-    stop_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    thread_ = CreateThread(nullptr, 0, Watch, this, 0, nullptr);
+    stop_.reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    thread_.reset(CreateThread(nullptr, 0, Watch, this, 0, nullptr));
 }
 
 Watchdog::~Watchdog() {
-    SetEvent(stop_);
-    WaitForSingleObject(thread_, INFINITE);
-    CloseHandle(thread_);
-    CloseHandle(stop_);
+    SetEvent(stop_.get());
+    WaitForSingleObject(thread_.get(), INFINITE);
 }
 
 void Watchdog::arm(DWORD milliseconds, const char* what) {
@@ -78,7 +76,7 @@ void Watchdog::disarm() {
 
 DWORD WINAPI Watchdog::Watch(LPVOID param) {
     auto* self = static_cast<Watchdog*>(param);
-    while (WaitForSingleObject(self->stop_, 20) == WAIT_TIMEOUT) {
+    while (WaitForSingleObject(self->stop_.get(), 20) == WAIT_TIMEOUT) {
         if (self->armed_ != 0 && static_cast<LONG>(GetTickCount() - self->deadline_) > 0) {
             std::fprintf(stderr, "watchdog: %s did not return in time\n", self->what_);
             std::fflush(stderr);

@@ -3,6 +3,8 @@
 // thread list instead.
 #pragma once
 
+#include "platform/handles.h"
+
 #include <windows.h>
 
 namespace testing_support {
@@ -29,8 +31,8 @@ class Watchdog {
 
   private:
     static DWORD WINAPI Watch(LPVOID self);
-    HANDLE stop_ = nullptr;
-    HANDLE thread_ = nullptr;
+    handles::KernelHandle stop_;
+    handles::KernelHandle thread_; // closed before the event it waits on
     volatile LONG armed_ = 0;
     volatile DWORD deadline_ = 0;
     const char* volatile what_ = "";

@@ -1,5 +1,7 @@
 #include "registry_fixture.h"
 
+#include "platform/handles.h"
+
 #include <cstring>
 
 namespace testing_support {
@@ -21,10 +23,17 @@ const LibraryKey kLibraryKeys[] = {
     {HKEY_CURRENT_USER, L"ControlPanel\\PhoneExtendFunction"},
 };
 
-HKEY Create(HKEY root, const wchar_t* path) {
-    HKEY key = nullptr;
-    EXPECT_EQ(ERROR_SUCCESS,
-              RegCreateKeyExW(root, path, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr));
+handles::Key Create(HKEY root, const wchar_t* path) {
+    handles::Key key;
+    EXPECT_EQ(ERROR_SUCCESS, RegCreateKeyExW(root, path, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                                             key.put(), nullptr));
+    return key;
+}
+
+handles::Key OpenForReading(HKEY root, const wchar_t* path) {
+    handles::Key key;
+    if (RegOpenKeyExW(root, path, 0, KEY_READ, key.put()) != ERROR_SUCCESS)
+        key.release(); // nothing was opened, whatever the call left there
     return key;
 }
 
@@ -39,20 +48,15 @@ void WipeLibraryKeys() {
 }
 
 bool KeyExists(HKEY root, const wchar_t* path) {
-    HKEY key = nullptr;
-    if (RegOpenKeyExW(root, path, 0, KEY_READ, &key) != ERROR_SUCCESS)
-        return false;
-    RegCloseKey(key);
-    return true;
+    return static_cast<bool>(OpenForReading(root, path));
 }
 
 void SetRaw(HKEY root, const wchar_t* path, const wchar_t* name, DWORD type, const void* data,
             DWORD size) {
-    HKEY key = Create(root, path);
-    ASSERT_NE(nullptr, key);
+    const handles::Key key = Create(root, path);
+    ASSERT_TRUE(key);
     EXPECT_EQ(ERROR_SUCCESS,
-              RegSetValueExW(key, name, 0, type, static_cast<const BYTE*>(data), size));
-    RegCloseKey(key);
+              RegSetValueExW(key.get(), name, 0, type, static_cast<const BYTE*>(data), size));
 }
 
 void SetDword(HKEY root, const wchar_t* path, const wchar_t* name, DWORD value) {
@@ -80,27 +84,25 @@ std::wstring StoredValue::text() const {
 
 StoredValue GetValue(HKEY root, const wchar_t* path, const wchar_t* name) {
     StoredValue v;
-    HKEY key = nullptr;
-    if (RegOpenKeyExW(root, path, 0, KEY_READ, &key) != ERROR_SUCCESS)
+    const handles::Key key = OpenForReading(root, path);
+    if (!key)
         return v;
     DWORD size = 0;
-    if (RegQueryValueExW(key, name, nullptr, &v.type, nullptr, &size) == ERROR_SUCCESS) {
+    if (RegQueryValueExW(key.get(), name, nullptr, &v.type, nullptr, &size) == ERROR_SUCCESS) {
         v.data.resize(size);
-        v.present =
-            RegQueryValueExW(key, name, nullptr, &v.type, v.data.data(), &size) == ERROR_SUCCESS;
+        v.present = RegQueryValueExW(key.get(), name, nullptr, &v.type, v.data.data(), &size) ==
+                    ERROR_SUCCESS;
     }
-    RegCloseKey(key);
     return v;
 }
 
 int CountEntries(HKEY root, const wchar_t* path) {
-    HKEY key = nullptr;
-    if (RegOpenKeyExW(root, path, 0, KEY_READ, &key) != ERROR_SUCCESS)
+    const handles::Key key = OpenForReading(root, path);
+    if (!key)
         return -1;
     DWORD subkeys = 0, values = 0;
-    RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, &values, nullptr,
-                     nullptr, nullptr, nullptr);
-    RegCloseKey(key);
+    RegQueryInfoKeyW(key.get(), nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, &values,
+                     nullptr, nullptr, nullptr, nullptr);
     return static_cast<int>(subkeys + values);
 }
 

@@ -238,8 +238,9 @@ testing::AssertionResult KeepsScreenRules(HWND window, std::initializer_list<Exe
 
 ResolvedFace Resolve(HFONT font) {
     ResolvedFace resolved;
-    const HDC dc = GetDC(nullptr);
-    const HGDIOBJ old = SelectObject(dc, font);
+    const handles::WindowDC screen(nullptr);
+    const HDC dc = screen.get();
+    const handles::SelectedObject selected(dc, font);
     wchar_t face[LF_FACESIZE] = {};
     GetTextFaceW(dc, LF_FACESIZE, face);
     resolved.face = face;
@@ -251,8 +252,6 @@ ResolvedFace Resolve(HFONT font) {
             resolved.file = reinterpret_cast<const wchar_t*>(
                 buffer.data() + reinterpret_cast<UINT_PTR>(metrics->otmpFullName));
     }
-    SelectObject(dc, old);
-    ReleaseDC(nullptr, dc);
     return resolved;
 }
 

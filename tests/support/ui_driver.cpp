@@ -6,18 +6,16 @@ namespace uitest {
 
 UiThread::UiThread(std::function<void()> work)
     : work_(std::move(work)), desktop_(GetThreadDesktop(GetCurrentThreadId())) {
-    thread_ = CreateThread(nullptr, 0, Run, this, 0, &id_);
+    thread_.reset(CreateThread(nullptr, 0, Run, this, 0, &id_));
 }
 
 UiThread::~UiThread() {
-    if (thread_ != nullptr) {
-        WaitForSingleObject(thread_, INFINITE);
-        CloseHandle(thread_);
-    }
+    if (thread_)
+        WaitForSingleObject(thread_.get(), INFINITE);
 }
 
 bool UiThread::wait(DWORD timeoutMs) {
-    return WaitForSingleObject(thread_, timeoutMs) == WAIT_OBJECT_0;
+    return WaitForSingleObject(thread_.get(), timeoutMs) == WAIT_OBJECT_0;
 }
 
 DWORD WINAPI UiThread::Run(void* self) {

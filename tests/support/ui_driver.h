@@ -2,6 +2,8 @@
 // test finds them, presses their buttons and reads them back.
 #pragma once
 
+#include "platform/handles.h"
+
 #include <windows.h>
 
 #include <functional>
@@ -25,7 +27,7 @@ class UiThread {
     static DWORD WINAPI Run(void* self);
     std::function<void()> work_;
     HDESK desktop_;
-    HANDLE thread_ = nullptr;
+    handles::KernelHandle thread_;
     DWORD id_ = 0;
 };
 
