@@ -8,6 +8,7 @@
 #include "import_patch.h"
 #include "registry_fixture.h"
 #include "platform/desktop.h"
+#include "platform/handles.h"
 #include "ringmos.h"
 
 #include <fcntl.h>
@@ -175,14 +176,13 @@ constexpr wchar_t kPhone[] = L"Software\\QEX\\Phone";
 
 void Put(HKEY root, const wchar_t* path, const wchar_t* name, DWORD type, const void* data,
          DWORD size) {
-    HKEY key = nullptr;
-    if (RegCreateKeyExW(root, path, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) !=
+    handles::Key key;
+    if (RegCreateKeyExW(root, path, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, key.put(), nullptr) !=
         ERROR_SUCCESS) {
         std::printf("settings_bench: cannot create a key to populate\n");
         std::exit(2);
     }
-    RegSetValueExW(key, name, 0, type, static_cast<const BYTE*>(data), size);
-    RegCloseKey(key);
+    RegSetValueExW(key.get(), name, 0, type, static_cast<const BYTE*>(data), size);
 }
 
 void PutDword(HKEY root, const wchar_t* path, const wchar_t* name, DWORD value) {
@@ -434,9 +434,9 @@ bool CheckOperationsAndAllocations(HMODULE library) {
 
 constexpr REGSAM kAccess = desktop::kRegistryAccess;
 
-bool CreateKey(HKEY root, const wchar_t* path, HKEY& key) {
+bool CreateKey(HKEY root, const wchar_t* path, handles::Key& key) {
     DWORD disposition = 0;
-    return RegCreateKeyExW(root, path, 0, const_cast<wchar_t*>(L""), 0, kAccess, nullptr, &key,
+    return RegCreateKeyExW(root, path, 0, const_cast<wchar_t*>(L""), 0, kAccess, nullptr, key.put(),
                            &disposition) == ERROR_SUCCESS;
 }
 
@@ -453,11 +453,10 @@ void BaselineGetVTOptSetting(VTOptSetting* s) {
     wchar_t text[260] = {};
     wchar_t path[260];
     wsprintfW(path, L"Software\\%s", L"QEX");
-    HKEY vendor = nullptr;
+    handles::Key vendor;
     if (!CreateKey(HKLM, path, vendor))
         return;
-    HKEY phone = nullptr;
-    if (CreateKey(vendor, L"Phone", phone)) {
+    if (handles::Key phone; CreateKey(vendor.get(), L"Phone", phone)) {
         const wchar_t* const names[] = {L"bShowCallTime",
                                         L"bShowPhoneNum_Name",
                                         L"bMirrorCamera",
@@ -475,34 +474,29 @@ void BaselineGetVTOptSetting(VTOptSetting* s) {
                            &s->ViewMode};
         for (int i = 0; i < 7; ++i) {
             DWORD v = 0;
-            *fields[i] = QueryWord(phone, names[i], v) ? (i < 5 ? v != 0 : v) : defaults[i];
+            *fields[i] = QueryWord(phone.get(), names[i], v) ? (i < 5 ? v != 0 : v) : defaults[i];
         }
         DWORD type = 0, size = 259;
-        if (RegQueryValueExW(phone, L"PicFileName", nullptr, &type, reinterpret_cast<BYTE*>(text),
-                             &size) != ERROR_SUCCESS)
+        if (RegQueryValueExW(phone.get(), L"PicFileName", nullptr, &type,
+                             reinterpret_cast<BYTE*>(text), &size) != ERROR_SUCCESS)
             text[0] = L'\0';
         wcscpy(s->PicFileName, text);
-        RegCloseKey(phone);
     }
-    HKEY rotation = nullptr;
-    if (RegOpenKeyExW(HKLM, L"System\\GDI\\Rotation", 0, kAccess, &rotation) == ERROR_SUCCESS) {
+    if (handles::Key rotation; RegOpenKeyExW(HKLM, L"System\\GDI\\Rotation", 0, kAccess,
+                                             rotation.put()) == ERROR_SUCCESS) {
         DWORD angle = 0;
-        s->Angle = QueryWord(rotation, L"Angle", angle) ? angle : 0;
-        RegCloseKey(rotation);
+        s->Angle = QueryWord(rotation.get(), L"Angle", angle) ? angle : 0;
     }
-    RegCloseKey(vendor);
 }
 
 DWORD BaselineGetBrightnessPos() {
-    HKEY phone = nullptr;
+    handles::Key phone;
     if (!CreateKey(HKLM, L"SoftWare\\QEX\\Phone", phone))
         return 2;
     DWORD value = 0;
-    DWORD result = 2;
-    if (QueryWord(phone, L"BrightnessPos", value))
-        result = value >= 5 ? 5 : value <= 1 ? 1 : value;
-    RegCloseKey(phone);
-    return result;
+    if (!QueryWord(phone.get(), L"BrightnessPos", value))
+        return 2;
+    return value >= 5 ? 5 : value <= 1 ? 1 : value;
 }
 
 double Seconds(const LARGE_INTEGER& from, const LARGE_INTEGER& to) {

@@ -8,6 +8,7 @@
 // with their aims and never decide the exit code.
 #include "bitmap_file.h"
 #include "import_patch.h"
+#include "platform/handles.h"
 #include "qexstub.h"
 #include "registry_fixture.h"
 #include "ringmos.h"
@@ -324,23 +325,18 @@ class WindowsThread {
     explicit WindowsThread(std::function<void()> work)
         : work_(std::move(work)), desktop_(GetThreadDesktop(GetCurrentThreadId())),
           ready_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
-        thread_ = CreateThread(nullptr, 0, Run, this, 0, nullptr);
-        WaitForSingleObject(ready_, INFINITE);
+        thread_.reset(CreateThread(nullptr, 0, Run, this, 0, nullptr));
+        WaitForSingleObject(ready_.get(), INFINITE);
     }
     WindowsThread(const WindowsThread&) = delete;
     WindowsThread& operator=(const WindowsThread&) = delete;
-    ~WindowsThread() {
-        join();
-        CloseHandle(ready_);
-    }
+    ~WindowsThread() { join(); }
     bool join(DWORD timeoutMs = 20000) {
-        if (thread_ == nullptr)
+        if (!thread_)
             return true;
-        const bool done = WaitForSingleObject(thread_, timeoutMs) == WAIT_OBJECT_0;
-        if (done) {
-            CloseHandle(thread_);
-            thread_ = nullptr;
-        }
+        const bool done = WaitForSingleObject(thread_.get(), timeoutMs) == WAIT_OBJECT_0;
+        if (done)
+            thread_.reset();
         return done;
     }
     // Runs the job on the windows' thread, inside whatever message loop it is in.
@@ -360,18 +356,18 @@ class WindowsThread {
         t->helper_ = CreateWindowExW(0, cls.lpszClassName, nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE,
                                      nullptr, cls.hInstance, nullptr);
         g_helper = t->helper_;
+        const handles::ScopeExit destroyHelper([t] { DestroyWindow(t->helper_); });
         const HHOOK hook = SetWindowsHookExW(WH_CBT, CreationHook, nullptr, GetCurrentThreadId());
-        SetEvent(t->ready_);
+        const handles::ScopeExit unhook([hook] { UnhookWindowsHookEx(hook); });
+        SetEvent(t->ready_.get());
         t->work_();
-        UnhookWindowsHookEx(hook);
-        DestroyWindow(t->helper_);
         return 0;
     }
 
     std::function<void()> work_;
     HDESK desktop_;
-    HANDLE ready_;
-    HANDLE thread_ = nullptr;
+    handles::KernelHandle ready_;
+    handles::KernelHandle thread_;
     HWND helper_ = nullptr;
 };
 
@@ -394,7 +390,7 @@ void PaintNow(HWND window) {
 
 struct OpenSheet {
     HWND sheet = nullptr;
-    HANDLE shown = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    handles::KernelHandle shown{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
     std::unique_ptr<WindowsThread> thread;
 
     OpenSheet() {
@@ -402,18 +398,17 @@ struct OpenSheet {
         g_watch.painted = [this](HWND w) {
             if (sheet == nullptr && HasControl(w, kMuteList)) {
                 sheet = GetParent(w);
-                SetEvent(shown);
+                SetEvent(shown.get());
             }
         };
         thread = std::make_unique<WindowsThread>([] { CreateVTOpt(nullptr); });
-        WaitForSingleObject(shown, 10000);
+        WaitForSingleObject(shown.get(), 10000);
     }
     ~OpenSheet() {
         if (sheet != nullptr)
             PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
         thread->join();
         g_watch = {};
-        CloseHandle(shown);
     }
     HWND page() const {
         return reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));

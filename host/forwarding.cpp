@@ -11,6 +11,7 @@
 
 #include "screen_capture.h"
 
+#include "platform/handles.h"
 #include "qexstub.h"
 #include "ringmos.h"
 
@@ -223,12 +224,11 @@ int RunForwarding(const HostCommand& command, int argc, wchar_t** argv) {
 
     request.desktop = GetThreadDesktop(GetCurrentThreadId());
     request.uiThread = GetCurrentThreadId();
-    const HANDLE walker = CreateThread(nullptr, 0, Walk, &request, 0, nullptr);
+    const handles::KernelHandle walker(CreateThread(nullptr, 0, Walk, &request, 0, nullptr));
     CreateVTOpt(nullptr);
-    WaitForSingleObject(walker, INFINITE);
+    WaitForSingleObject(walker.get(), INFINITE);
     DWORD walked = kExitNoCall;
-    GetExitCodeThread(walker, &walked);
-    CloseHandle(walker);
+    GetExitCodeThread(walker.get(), &walked);
 
     QexStub_GetState(&state);
     for (const ConditionName& c : kConditions)

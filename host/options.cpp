@@ -5,6 +5,7 @@
 #include "output.h"
 #include "screen_capture.h"
 
+#include "platform/handles.h"
 #include "ringmos.h"
 
 #include <windows.h>
@@ -96,16 +97,16 @@ int RunOptions(const HostCommand& command, int argc, wchar_t** argv) {
     // The handset's drive-relative paths (the About logos) mean C:\Windows here.
     SetCurrentDirectoryW(L"C:\\");
     options.desktop = GetThreadDesktop(GetCurrentThreadId());
-    const HANDLE photographer = CreateThread(nullptr, 0, Photographer, &options, 0, nullptr);
-    if (photographer == nullptr) {
+    const handles::KernelHandle photographer(
+        CreateThread(nullptr, 0, Photographer, &options, 0, nullptr));
+    if (!photographer) {
         Err(L"ringmos_host: cannot start the photographer thread (%lu)\n", GetLastError());
         return kExitNoCall;
     }
     const int result = CreateVTOpt(nullptr);
-    WaitForSingleObject(photographer, INFINITE);
+    WaitForSingleObject(photographer.get(), INFINITE);
     DWORD photographed = kExitNoCall;
-    GetExitCodeThread(photographer, &photographed);
-    CloseHandle(photographer);
+    GetExitCodeThread(photographer.get(), &photographed);
     Out(L"CreateVTOpt returned %d\n", result);
     return static_cast<int>(photographed);
 }

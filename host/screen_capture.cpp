@@ -3,6 +3,8 @@
 #include "arguments.h"
 #include "output.h"
 
+#include "platform/handles.h"
+
 #include <windows.h>
 
 #include <wincodec.h>
@@ -42,11 +44,7 @@ bool WritePng(const std::wstring& path, int width, int height, std::vector<BYTE>
            SUCCEEDED(frame.p->Commit()) && SUCCEEDED(encoder.p->Commit());
 }
 
-} // namespace
-
-bool CaptureScreen(const std::wstring& path) {
-    const int width = GetSystemMetrics(SM_CXSCREEN);
-    const int height = GetSystemMetrics(SM_CYSCREEN);
+std::vector<BYTE> ScreenPixels(int width, int height) {
     BITMAPINFO info = {};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
     info.bmiHeader.biWidth = width;
@@ -54,11 +52,12 @@ bool CaptureScreen(const std::wstring& path) {
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     void* bits = nullptr;
-    const HDC screen = GetDC(nullptr);
-    const HDC memory = CreateCompatibleDC(screen);
-    const HBITMAP dib = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    const HGDIOBJ previous = SelectObject(memory, dib);
-    BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY);
+    const handles::WindowDC screen(nullptr);
+    const handles::MemoryDC memory(CreateCompatibleDC(screen.get()));
+    const handles::Bitmap dib(
+        CreateDIBSection(screen.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    const handles::SelectedObject selected(memory.get(), dib.get());
+    BitBlt(memory.get(), 0, 0, width, height, screen.get(), 0, 0, SRCCOPY);
     GdiFlush();
     std::vector<BYTE> pixels;
     if (bits != nullptr)
@@ -66,10 +65,15 @@ bool CaptureScreen(const std::wstring& path) {
                       static_cast<BYTE*>(bits) + static_cast<size_t>(width) * height * 4);
     for (size_t i = 3; i < pixels.size(); i += 4)
         pixels[i] = 0xFF; // the screen has no alpha
-    SelectObject(memory, previous);
-    DeleteObject(dib);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+} // namespace
+
+bool CaptureScreen(const std::wstring& path) {
+    const int width = GetSystemMetrics(SM_CXSCREEN);
+    const int height = GetSystemMetrics(SM_CYSCREEN);
+    std::vector<BYTE> pixels = ScreenPixels(width, height);
     return !pixels.empty() && WritePng(path, width, height, pixels);
 }
 
@@ -90,10 +94,10 @@ int RunOnDesktop(int width, int height, int argc, wchar_t** argv) {
         Err(L"ringmos_host: cannot start deskrun.exe (%lu)\n", GetLastError());
         return kExitNoCall;
     }
-    WaitForSingleObject(pi.hProcess, INFINITE);
+    const handles::KernelHandle process(pi.hProcess);
+    const handles::KernelHandle thread(pi.hThread);
+    WaitForSingleObject(process.get(), INFINITE);
     DWORD code = 1;
-    GetExitCodeProcess(pi.hProcess, &code);
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
+    GetExitCodeProcess(process.get(), &code);
     return static_cast<int>(code);
 }

@@ -4,6 +4,8 @@
 #include "output.h"
 #include "library.h"
 
+#include "platform/handles.h"
+
 #include <string>
 
 namespace {
@@ -25,13 +27,10 @@ const Location kCache = {HKEY_LOCAL_MACHINE, L"Software\\QEX\\VideoService"};
 
 // Looked at without the library, so that the view itself creates no key.
 bool Stored(const Location& at, const wchar_t* name) {
-    HKEY key = nullptr;
-    if (RegOpenKeyExW(at.root, at.path, 0, KEY_READ, &key) != ERROR_SUCCESS)
+    handles::Key key;
+    if (RegOpenKeyExW(at.root, at.path, 0, KEY_READ, key.put()) != ERROR_SUCCESS)
         return false;
-    const bool present =
-        RegQueryValueExW(key, name, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
-    RegCloseKey(key);
-    return present;
+    return RegQueryValueExW(key.get(), name, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
 }
 
 void Row(const Location& at, const wchar_t* name, const std::wstring& value) {
@@ -48,13 +47,12 @@ std::wstring Text(const wchar_t* s) {
 }
 
 std::wstring RawDword(const Location& at, const wchar_t* name) {
-    HKEY key = nullptr;
+    handles::Key key;
     DWORD value = 0, size = sizeof value, type = 0;
-    if (RegOpenKeyExW(at.root, at.path, 0, KEY_READ, &key) != ERROR_SUCCESS)
+    if (RegOpenKeyExW(at.root, at.path, 0, KEY_READ, key.put()) != ERROR_SUCCESS)
         return L"-";
     const LONG r =
-        RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size);
-    RegCloseKey(key);
+        RegQueryValueExW(key.get(), name, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size);
     return r == ERROR_SUCCESS ? Number(value) : L"-";
 }
 

@@ -5,6 +5,8 @@
 
 #include "stub_support.h"
 
+#include "platform/handles.h"
+
 #include <cstring>
 
 namespace {
@@ -134,10 +136,9 @@ void StartWorker() {
     HMODULE self = nullptr;
     GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCWSTR>(&Worker),
                        &self);
-    HANDLE thread = CreateThread(nullptr, 0, Worker, nullptr, 0, nullptr);
-    if (thread == nullptr)
+    const handles::KernelHandle thread(CreateThread(nullptr, 0, Worker, nullptr, 0, nullptr));
+    if (!thread)
         return;
-    CloseHandle(thread);
     g_workerStarted = true;
 }
 
