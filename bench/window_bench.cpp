@@ -11,6 +11,7 @@
 #include "platform/handles.h"
 #include "qexstub.h"
 #include "registry_fixture.h"
+#include "screen.h"
 #include "ringmos.h"
 
 #include <commctrl.h>
@@ -51,22 +52,10 @@ constexpr wchar_t kLargeLogo[] = L"C:\\windows\\QEXABOUTLOGO2.BMP";
 HMODULE Library() {
     return GetModuleHandleW(L"ringmos.dll");
 }
-int ScreenWidth() {
-    return GetSystemMetrics(SM_CXSCREEN);
-}
-int ScreenHeight() {
-    return GetSystemMetrics(SM_CYSCREEN);
-}
-bool TallScreen() {
-    return ScreenHeight() > ScreenWidth();
-}
-int Density() {
-    const int w = ScreenWidth(), h = ScreenHeight();
-    return (w == 640 && h == 480) || (w == 480 && h == 640) || (w == 800 && h == 480) ||
-                   (w == 480 && h == 800)
-               ? 2
-               : 1;
-}
+using testing_support::ExpectedScale;
+using testing_support::ScreenHeight;
+using testing_support::ScreenWidth;
+using testing_support::TallScreen;
 
 const DLGTEMPLATE* Template(WORD id) {
     const HRSRC found = FindResourceW(Library(), MAKEINTRESOURCEW(id), RT_DIALOG);
@@ -702,7 +691,7 @@ void ShowBarePage(HWND page) {
     const HWND tabs = GetDlgItem(sheet, kTabControl);
     if (tabs == nullptr)
         return;
-    if (Density() > 1) {
+    if (ExpectedScale() > 1) {
         for (HWND child = GetWindow(page, GW_CHILD); child != nullptr;
              child = GetWindow(child, GW_HWNDNEXT)) {
             const RECT r = PageRect(page, child);

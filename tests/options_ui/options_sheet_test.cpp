@@ -8,6 +8,7 @@
 #include "import_patch.h"
 #include "qexstub.h"
 #include "registry_fixture.h"
+#include "screen.h"
 #include "screen_rules.h"
 #include "ui_driver.h"
 #include "ui_shared/dlgtemplate.h"
@@ -37,22 +38,10 @@ constexpr wchar_t kLargeButtonKey[] = L"SoftWare\\QEX\\Ringmosaic\\LargeBtn";
 constexpr wchar_t kLogo[] = L"C:\\windows\\QEXABOUTLOGO.BMP";
 constexpr wchar_t kLargeLogo[] = L"C:\\windows\\QEXABOUTLOGO2.BMP";
 
-int ScreenWidth() {
-    return GetSystemMetrics(SM_CXSCREEN);
-}
-int ScreenHeight() {
-    return GetSystemMetrics(SM_CYSCREEN);
-}
-bool TallScreen() {
-    return ScreenHeight() > ScreenWidth();
-}
-int ExpectedScale() {
-    const int w = ScreenWidth(), h = ScreenHeight();
-    return (w == 640 && h == 480) || (w == 480 && h == 640) || (w == 800 && h == 480) ||
-                   (w == 480 && h == 800)
-               ? 2
-               : 1;
-}
+using testing_support::ExpectedScale;
+using testing_support::ScreenHeight;
+using testing_support::ScreenWidth;
+using testing_support::TallScreen;
 
 HMODULE Library() {
     return GetModuleHandleW(L"ringmos.dll");

@@ -1,0 +1,28 @@
+// The screen a test or bench program runs on, as the handset's user interface sees it.
+#pragma once
+
+#include <windows.h>
+
+namespace testing_support {
+
+inline int ScreenWidth() {
+    return GetSystemMetrics(SM_CXSCREEN);
+}
+inline int ScreenHeight() {
+    return GetSystemMetrics(SM_CYSCREEN);
+}
+// A square screen counts as wide.
+inline bool TallScreen() {
+    return ScreenHeight() > ScreenWidth();
+}
+// The scale the library's fonts and template rectangles take: 2 on VGA and WVGA screens, either
+// way up.
+inline int ExpectedScale() {
+    const int w = ScreenWidth(), h = ScreenHeight();
+    return (w == 640 && h == 480) || (w == 480 && h == 640) || (w == 800 && h == 480) ||
+                   (w == 480 && h == 800)
+               ? 2
+               : 1;
+}
+
+} // namespace testing_support
