@@ -19,7 +19,7 @@ class StandInTest : public ::testing::Test {
         ASSERT_NE(nullptr, window_);
     }
     void TearDown() override {
-        QexStub_WaitIdle(2000);
+        QexStub_WaitIdle(5000);
         DestroyWindow(window_);
     }
 
@@ -29,16 +29,14 @@ class StandInTest : public ::testing::Test {
         r.uNotifyMsg = WM_VTSERVICE_RESULT;
         return r;
     }
-    // The result codes that reached the window within the time, in order.
-    std::vector<WPARAM> Reports(DWORD forMs) {
+    // The result codes that reached the window, in order, once the network has answered every
+    // request it took: it posts a report before it counts its request answered.
+    std::vector<WPARAM> Reports() {
         std::vector<WPARAM> codes;
-        const DWORD start = GetTickCount();
-        while (GetTickCount() - start < forMs) {
-            MSG msg;
-            while (PeekMessageW(&msg, window_, WM_VTSERVICE_RESULT, WM_VTSERVICE_RESULT, PM_REMOVE))
-                codes.push_back(msg.wParam);
-            Sleep(5);
-        }
+        EXPECT_TRUE(QexStub_WaitIdle(5000));
+        MSG msg;
+        while (PeekMessageW(&msg, window_, WM_VTSERVICE_RESULT, WM_VTSERVICE_RESULT, PM_REMOVE))
+            codes.push_back(msg.wParam);
         return codes;
     }
 
@@ -57,14 +55,14 @@ TEST_F(StandInTest, QueryReadsBackWhatAnUpdateSet) {
     update.allCalls.bActive = TRUE; // not selected: stays as it was
     wcscpy(update.allCalls.szNumber, L"111");
     EXPECT_EQ(1u, QEX3GVT_SetCF(&update));
-    EXPECT_EQ(std::vector<WPARAM>{VTS_SETCF_DONE}, Reports(300));
+    EXPECT_EQ(std::vector<WPARAM>{VTS_SETCF_DONE}, Reports());
 
     VTServiceRequest query = Request();
     query.allCalls.bSelect = query.busy.bSelect = query.noAnswer.bSelect =
         query.unavailable.bSelect = TRUE;
     wcscpy(query.allCalls.szNumber, L"stale");
     QEX3GVT_GetCF(&query);
-    EXPECT_EQ(std::vector<WPARAM>{VTS_GETCF_DONE}, Reports(300));
+    EXPECT_EQ(std::vector<WPARAM>{VTS_GETCF_DONE}, Reports());
     EXPECT_FALSE(query.allCalls.bActive);
     EXPECT_EQ(std::wstring(), query.allCalls.szNumber);
     EXPECT_TRUE(query.busy.bActive);
@@ -83,14 +81,14 @@ TEST_F(StandInTest, RawStateSendsNumbersWithoutTerminator) {
     VTServiceRequest query = Request();
     query.busy.bSelect = TRUE;
     QEX3GVT_GetCF(&query);
-    EXPECT_EQ(std::vector<WPARAM>{VTS_GETCF_DONE}, Reports(300));
+    EXPECT_EQ(std::vector<WPARAM>{VTS_GETCF_DONE}, Reports());
     EXPECT_EQ(std::wstring(255, L'2'), query.busy.szNumber) << "terminated";
 
     QexStub_SetStateRaw(&net);
     query = Request();
     query.busy.bSelect = TRUE;
     QEX3GVT_GetCF(&query);
-    EXPECT_EQ(std::vector<WPARAM>{VTS_GETCF_DONE}, Reports(300));
+    EXPECT_EQ(std::vector<WPARAM>{VTS_GETCF_DONE}, Reports());
     EXPECT_EQ(std::wstring(256, L'2'), std::wstring(query.busy.szNumber, 256));
 }
 
@@ -122,7 +120,7 @@ TEST_F(StandInTest, ScriptedMisbehaviour) {
             QEX3GVT_GetCF(&r);
         if (std::strcmp(c.name, "cancelled") == 0)
             QEX3GVT_SSCancel();
-        EXPECT_EQ(c.reports, Reports(400)) << c.name;
+        EXPECT_EQ(c.reports, Reports()) << c.name;
         QexStubState state;
         QexStub_GetState(&state);
         // Only an update that succeeded changes the network.
