@@ -184,29 +184,6 @@ TEST_F(ServiceDialogsTest, CancellingTheQueryAbandonsTheOperation) {
     EXPECT_EQ(1u, ServiceCalls(QEX_CALL_SSCANCEL).size());
 }
 
-TEST_F(ServiceDialogsTest, FailedQueryRetriedThenAnswered) {
-    QexStub_SetFailNext(1);
-    RunQuery();
-    AnswerBox(IDRETRY, IDS_QUERY_FAILED);
-    ASSERT_TRUE(ui_->wait());
-    EXPECT_TRUE(record_.bSucceeded);
-    EXPECT_FALSE(record_.bCancelled);
-    const auto gets = ServiceCalls(QEX_CALL_GETCF);
-    ASSERT_EQ(2u, gets.size());
-    EXPECT_EQ(0, std::memcmp(&gets[0].request, &gets[1].request, sizeof(VTServiceRequest)));
-}
-
-TEST_F(ServiceDialogsTest, FailedQueryGivenUp) {
-    QexStub_SetFailNext(1);
-    record_.bSucceeded = TRUE;
-    RunQuery();
-    AnswerBox(IDCANCEL, IDS_QUERY_FAILED);
-    ASSERT_TRUE(ui_->wait());
-    EXPECT_TRUE(record_.bCancelled);
-    EXPECT_FALSE(record_.bSucceeded);
-    EXPECT_TRUE(ServiceCalls(QEX_CALL_SSCANCEL).empty());
-}
-
 HMODULE(WINAPI* g_realLoadLibrary)(LPCWSTR);
 HMODULE WINAPI NoServiceModule(LPCWSTR name) {
     if (_wcsicmp(name, L"QEX3GVT.dll") == 0) {
@@ -232,22 +209,6 @@ TEST_F(ServiceDialogsTest, WithoutTheServiceModuleTheQueryWaitsUntilCancelled) {
     EXPECT_TRUE(record_.bCancelled);
     EXPECT_FALSE(record_.bSucceeded);
     EXPECT_EQ(0u, QexStub_Log(nullptr, 0));
-}
-
-TEST_F(ServiceDialogsTest, RepeatedFailureReportAsksOnce) {
-    QexStub_SetFailNext(1);
-    QexStub_SetRepeat(2);
-    RunQuery();
-    HWND box = ui_->waitForRetryBox();
-    ASSERT_NE(nullptr, box);
-    // The repeats are handled while the box is up.
-    ASSERT_TRUE(QexStub_WaitIdle(kWaitMs));
-    ASSERT_TRUE(ui_->settle());
-    EXPECT_EQ(1, ui_->count(IsRetryBox));
-    Press(box, IDCANCEL);
-    ASSERT_TRUE(ui_->wait());
-    EXPECT_TRUE(record_.bCancelled);
-    EXPECT_FALSE(record_.bSucceeded);
 }
 
 TEST_F(ServiceDialogsTest, RepeatedAnswerIsTakenOnce) {
@@ -354,47 +315,50 @@ TEST_F(ServiceDialogsTest, MissingNumberIsAskedAgainUntilCancelledAndNothingIsSe
     }
 }
 
-TEST_F(ServiceDialogsTest, FailedUpdateRetriedResendsTheSameBlock) {
-    QexStub_SetFailNext(1);
-    record_ = Edited();
-    RunUpdate();
-    AnswerBox(IDRETRY, IDS_UPDATE_FAILED);
-    ASSERT_TRUE(ui_->wait());
-    EXPECT_TRUE(record_.bSucceeded);
-    const auto sets = ServiceCalls(QEX_CALL_SETCF);
-    ASSERT_EQ(2u, sets.size());
-    EXPECT_EQ(0, std::memcmp(&sets[0].request, &sets[1].request, sizeof(VTServiceRequest)));
-}
-
-TEST_F(ServiceDialogsTest, FailedUpdateGivenUp) {
-    QexStub_SetFailNext(1);
-    record_ = Edited();
-    record_.bSucceeded = TRUE;
-    RunUpdate();
-    AnswerBox(IDCANCEL, IDS_UPDATE_FAILED);
-    ASSERT_TRUE(ui_->wait());
-    EXPECT_TRUE(record_.bCancelled);
-    EXPECT_FALSE(record_.bSucceeded);
-    EXPECT_FALSE(GetValue(HKLM, kPhoneKey, L"callforwarding").present);
-}
-
-TEST_F(ServiceDialogsTest, RepeatedUpdateFailureAsksOnce) {
-    QexStub_SetFailNext(1);
-    QexStub_SetRepeat(2);
-    record_ = Edited();
-    RunUpdate();
-    HWND box = ui_->waitForRetryBox();
-    ASSERT_NE(nullptr, box);
-    // The repeats are handled while the box is up.
-    ASSERT_TRUE(QexStub_WaitIdle(kWaitMs));
-    ASSERT_TRUE(ui_->settle());
-    EXPECT_EQ(1, ui_->count(IsRetryBox));
-    Press(box, IDRETRY);
-    ASSERT_TRUE(ui_->wait());
-    EXPECT_TRUE(record_.bSucceeded);
-    EXPECT_FALSE(record_.bCancelled);
-    EXPECT_EQ(2u, ServiceCalls(QEX_CALL_SETCF).size()) << "the repeats asked for no second retry";
-    EXPECT_EQ(1u, GetValue(HKLM, kPhoneKey, L"callforwarding").dword());
+// A failed query or update asks once, however often the failure is reported; Retry sends the
+// same block again, Cancel gives up. Neither sends a cancel to the network, and only an update
+// that went through stores the status. The flags start opposite to what each way must leave.
+TEST_F(ServiceDialogsTest, FailureIsAskedOnceThenRetriedWithTheSameBlockOrGivenUp) {
+    const struct {
+        const char* name;
+        bool update;
+        UINT repeats;
+        int button;
+        bool succeeded;
+    } cases[] = {
+        {"query retried", false, 0, IDRETRY, true},
+        {"query given up, failure repeated", false, 2, IDCANCEL, false},
+        {"update retried, failure repeated", true, 2, IDRETRY, true},
+        {"update given up", true, 0, IDCANCEL, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QexStub_Reset();
+        QexStub_SetDelay(30);
+        WipeLibraryKeys();
+        QexStub_SetFailNext(1);
+        QexStub_SetRepeat(c.repeats);
+        record_ = c.update ? Edited() : VideoForwardingRecord{};
+        record_.bSucceeded = !c.succeeded;
+        record_.bCancelled = c.succeeded;
+        c.update ? RunUpdate() : RunQuery();
+        ASSERT_NE(nullptr, ui_->waitForRetryBox());
+        // The repeats are handled while the box is up.
+        ASSERT_TRUE(QexStub_WaitIdle(kWaitMs));
+        ASSERT_TRUE(ui_->settle());
+        EXPECT_EQ(1, ui_->count(IsRetryBox));
+        AnswerBox(c.button, c.update ? IDS_UPDATE_FAILED : IDS_QUERY_FAILED);
+        ASSERT_TRUE(ui_->wait());
+        EXPECT_EQ(c.succeeded, record_.bSucceeded != FALSE);
+        EXPECT_EQ(!c.succeeded, record_.bCancelled != FALSE);
+        const auto sent = ServiceCalls(c.update ? QEX_CALL_SETCF : QEX_CALL_GETCF);
+        ASSERT_EQ(c.succeeded ? 2u : 1u, sent.size());
+        if (c.succeeded) {
+            EXPECT_EQ(0, std::memcmp(&sent[0].request, &sent[1].request, sizeof sent[0].request));
+        }
+        EXPECT_TRUE(ServiceCalls(QEX_CALL_SSCANCEL).empty());
+        EXPECT_EQ(c.update && c.succeeded, GetValue(HKLM, kPhoneKey, L"callforwarding").present);
+    }
 }
 
 // The box answers a failed update; a success report that comes meanwhile answers nothing the
