@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cwchar>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -458,6 +459,10 @@ std::vector<Member> Members() {
     AddColumns(m, kListViewPickersColumns, "list-view pickers", kListViewPickers);
     AddColumns(m, kSipAddressColumns, "the SIP address template", kSipAddress);
     return m;
+}
+
+void PrintTo(const Member& m, std::ostream* os) {
+    *os << m.table;
 }
 
 class FullMember : public testing::TestWithParam<Member> {};
