@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -97,14 +96,15 @@ TEST_F(StandInTest, ScriptedMisbehaviour) {
         const char* name;
         void (*script)();
         bool update;
+        bool cancel; // before the report is due
         std::vector<WPARAM> reports;
     } cases[] = {
-        {"failed query", [] { QexStub_SetFailNext(1); }, false, {VTS_GETCF_FAILED}},
-        {"failed update", [] { QexStub_SetFailNext(1); }, true, {VTS_SETCF_FAILED}},
-        {"silent", [] { QexStub_SetSilent(TRUE); }, false, {}},
-        {"repeated", [] { QexStub_SetRepeat(2); }, true, {41, 41, 41}},
-        {"foreign code", [] { QexStub_SetNextCode(77); }, false, {77}},
-        {"cancelled", [] { QexStub_SetDelay(200); }, false, {}},
+        {"failed query", [] { QexStub_SetFailNext(1); }, false, false, {VTS_GETCF_FAILED}},
+        {"failed update", [] { QexStub_SetFailNext(1); }, true, false, {VTS_SETCF_FAILED}},
+        {"silent", [] { QexStub_SetSilent(TRUE); }, false, false, {}},
+        {"repeated", [] { QexStub_SetRepeat(2); }, true, false, {41, 41, 41}},
+        {"foreign code", [] { QexStub_SetNextCode(77); }, false, false, {77}},
+        {"cancelled", [] { QexStub_SetDelay(200); }, false, true, {}},
     };
     for (const auto& c : cases) {
         QexStub_Reset();
@@ -118,7 +118,7 @@ TEST_F(StandInTest, ScriptedMisbehaviour) {
             QEX3GVT_SetCF(&r);
         else
             QEX3GVT_GetCF(&r);
-        if (std::strcmp(c.name, "cancelled") == 0)
+        if (c.cancel)
             QEX3GVT_SSCancel();
         EXPECT_EQ(c.reports, Reports()) << c.name;
         QexStubState state;
