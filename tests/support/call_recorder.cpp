@@ -102,6 +102,18 @@ std::string Assign(const void* handle, char prefix) {
     return name;
 }
 
+// Recorded calls in progress on this thread that may send windows messages: calls made while
+// one is in progress are indented, two spaces a level.
+thread_local int t_depth = 0;
+
+class Nested {
+  public:
+    Nested() { ++t_depth; }
+    ~Nested() { --t_depth; }
+    Nested(const Nested&) = delete;
+    Nested& operator=(const Nested&) = delete;
+};
+
 // The index of the call's line, or -1 when this thread's calls are not recorded.
 long Begin(const std::string& call) {
     const DWORD thread = GetCurrentThreadId();
@@ -115,6 +127,7 @@ long Begin(const std::string& call) {
             return -1;
         line = found->second + ": ";
     }
+    line += std::string(2 * static_cast<size_t>(t_depth), ' ');
     g_state->entries.push_back({line + call, GetTickCount() - g_state->start});
     SetEvent(g_state->grown);
     return static_cast<long>(g_state->entries.size() - 1);
@@ -516,6 +529,7 @@ LONG WINAPI RecordGetWindowLongW(HWND window, int index) {
 LONG WINAPI RecordSetWindowLongW(HWND window, int index, LONG value) {
     const long line = Begin("SetWindowLongW(" + NameOf(window) + ", " + IndexOf(index) + ", " +
                             LongOf(value) + ")");
+    const Nested nested;
     const LONG previous = g_setWindowLong(window, index, value);
     if (index == GWL_WNDPROC)
         End(line, LongOf(previous));
@@ -529,6 +543,7 @@ int WINAPI RecordLoadStringW(HINSTANCE instance, UINT id, LPWSTR buffer, int siz
 
 BOOL WINAPI RecordSetWindowTextW(HWND window, LPCWSTR text) {
     Begin("SetWindowTextW(" + NameOf(window) + ", " + Quoted(text) + ")");
+    const Nested nested;
     return g_setWindowText(window, text);
 }
 
@@ -551,6 +566,7 @@ LRESULT WINAPI RecordCallWindowProcW(WNDPROC procedure, HWND window, UINT messag
     Begin("CallWindowProcW(" + NameOf(reinterpret_cast<const void*>(procedure)) + ", " +
           NameOf(window) + Format(", %u, %lu, ", message, static_cast<unsigned long>(wParam)) +
           ParamOf(lParam) + ")");
+    const Nested nested;
     return g_callWindowProc(procedure, window, message, wParam, lParam);
 }
 
@@ -561,6 +577,7 @@ BOOL WINAPI RecordSHCreateMenuBar(SHMENUBARINFO* info) {
     if (info->nBmpId != 0 || info->cBmpImages != 0 || info->hwndMB != nullptr || info->clrBk != 0)
         call += ", not cleared";
     Begin(call + ")");
+    const Nested nested;
     return g_shCreateMenuBar(info);
 }
 
@@ -583,10 +600,12 @@ INT_PTR WINAPI RecordPropertySheetW(LPCPROPSHEETHEADERW header) {
     const BYTE* page = reinterpret_cast<const BYTE*>(header->ppsp);
     for (UINT i = 0; i < header->nPages; ++i) {
         const auto* p = reinterpret_cast<const PROPSHEETPAGEW*>(page);
-        Begin(Format("  page(%lu, 0x%lx, ", p->dwSize, p->dwFlags) + NameOf(p->hInstance) +
-              Format(", %u, ", static_cast<unsigned>(reinterpret_cast<UINT_PTR>(p->pszTemplate))) +
-              NameOf(reinterpret_cast<const void*>(p->pfnDlgProc)) + ", " + ParamOf(p->lParam) +
-              ")");
+        Begin(
+            Format("  page(%lu, 0x%lx, ", p->dwSize, p->dwFlags) + NameOf(p->hInstance) +
+            Format(", %u, ", static_cast<unsigned>(reinterpret_cast<UINT_PTR>(p->pszTemplate))) +
+            NameOf(reinterpret_cast<const void*>(p->pfnDlgProc)) + ", " +
+            (p->lParam == 0 ? std::string("0") : NameOf(reinterpret_cast<const void*>(p->lParam))) +
+            ")");
         page += p->dwSize;
     }
     if (!scripted)
@@ -595,16 +614,13 @@ INT_PTR WINAPI RecordPropertySheetW(LPCPROPSHEETHEADERW header) {
     return result;
 }
 
+// An import the module does not make is not recorded: a table that expects its calls fails.
 template <typename F>
-void Patch(HMODULE module, const char* dll, const char* function, F& original, F hook,
-           bool& active) {
+void Patch(HMODULE module, const char* dll, const char* function, F& original, F hook) {
     auto patch =
         std::make_unique<ImportPatch>(module, dll, function, reinterpret_cast<void*>(hook));
-    if (!patch->active()) {
-        ADD_FAILURE() << "no import of " << dll << "!" << function << " to record";
-        active = false;
+    if (!patch->active())
         return;
-    }
     original = patch->original<F>();
     g_state->patches.push_back(std::move(patch));
 }
@@ -619,51 +635,47 @@ CallRecorder::CallRecorder(HMODULE module, unsigned families) {
     }
     g_state = new State;
     owns_ = true;
-    bool& a = active_;
     if (families & kRegistry) {
-        Patch(module, "advapi32.dll", "RegCreateKeyExW", g_regCreate, &RecordRegCreateKeyExW, a);
-        Patch(module, "advapi32.dll", "RegOpenKeyExW", g_regOpen, &RecordRegOpenKeyExW, a);
-        Patch(module, "advapi32.dll", "RegQueryValueExW", g_regQuery, &RecordRegQueryValueExW, a);
-        Patch(module, "advapi32.dll", "RegSetValueExW", g_regSet, &RecordRegSetValueExW, a);
-        Patch(module, "advapi32.dll", "RegDeleteValueW", g_regDelete, &RecordRegDeleteValueW, a);
-        Patch(module, "advapi32.dll", "RegCloseKey", g_regClose, &RecordRegCloseKey, a);
+        Patch(module, "advapi32.dll", "RegCreateKeyExW", g_regCreate, &RecordRegCreateKeyExW);
+        Patch(module, "advapi32.dll", "RegOpenKeyExW", g_regOpen, &RecordRegOpenKeyExW);
+        Patch(module, "advapi32.dll", "RegQueryValueExW", g_regQuery, &RecordRegQueryValueExW);
+        Patch(module, "advapi32.dll", "RegSetValueExW", g_regSet, &RecordRegSetValueExW);
+        Patch(module, "advapi32.dll", "RegDeleteValueW", g_regDelete, &RecordRegDeleteValueW);
+        Patch(module, "advapi32.dll", "RegCloseKey", g_regClose, &RecordRegCloseKey);
         Patch(module, "aygshell.dll", "RegistryGetDWORD", g_registryGetDword,
-              &RecordRegistryGetDWORD, a);
+              &RecordRegistryGetDWORD);
     }
     if (families & kLed) {
-        Patch(module, "coredll.dll", "CreateFileW", g_createFile, &RecordCreateFileW, a);
-        Patch(module, "coredll.dll", "DeviceIoControl", g_deviceIoControl, &RecordDeviceIoControl,
-              a);
-        Patch(module, "coredll.dll", "CloseHandle", g_closeHandle, &RecordCloseHandle, a);
-        Patch(module, "kernel32.dll", "CreateThread", g_createThread, &RecordCreateThread, a);
-        Patch(module, "kernel32.dll", "CreateEventW", g_createEvent, &RecordCreateEventW, a);
-        Patch(module, "kernel32.dll", "SetEvent", g_setEvent, &RecordSetEvent, a);
+        Patch(module, "coredll.dll", "CreateFileW", g_createFile, &RecordCreateFileW);
+        Patch(module, "coredll.dll", "DeviceIoControl", g_deviceIoControl, &RecordDeviceIoControl);
+        Patch(module, "coredll.dll", "CloseHandle", g_closeHandle, &RecordCloseHandle);
+        Patch(module, "kernel32.dll", "CreateThread", g_createThread, &RecordCreateThread);
+        Patch(module, "kernel32.dll", "CreateEventW", g_createEvent, &RecordCreateEventW);
+        Patch(module, "kernel32.dll", "SetEvent", g_setEvent, &RecordSetEvent);
         Patch(module, "kernel32.dll", "WaitForSingleObject", g_waitForSingleObject,
-              &RecordWaitForSingleObject, a);
-        Patch(module, "kernel32.dll", "Sleep", g_sleep, &RecordSleep, a);
+              &RecordWaitForSingleObject);
+        Patch(module, "kernel32.dll", "Sleep", g_sleep, &RecordSleep);
         Patch(module, "kernel32.dll", "GetExitCodeThread", g_getExitCodeThread,
-              &RecordGetExitCodeThread, a);
-        Patch(module, "kernel32.dll", "TerminateThread", g_terminateThread, &RecordTerminateThread,
-              a);
+              &RecordGetExitCodeThread);
+        Patch(module, "kernel32.dll", "TerminateThread", g_terminateThread, &RecordTerminateThread);
     }
     if (families & kLoader) {
-        Patch(module, "kernel32.dll", "LoadLibraryW", g_loadLibrary, &RecordLoadLibraryW, a);
-        Patch(module, "kernel32.dll", "GetProcAddress", g_getProcAddress, &RecordGetProcAddress, a);
-        Patch(module, "kernel32.dll", "FreeLibrary", g_freeLibrary, &RecordFreeLibrary, a);
+        Patch(module, "kernel32.dll", "LoadLibraryW", g_loadLibrary, &RecordLoadLibraryW);
+        Patch(module, "kernel32.dll", "GetProcAddress", g_getProcAddress, &RecordGetProcAddress);
+        Patch(module, "kernel32.dll", "FreeLibrary", g_freeLibrary, &RecordFreeLibrary);
     }
     if (families & kSheet) {
-        Patch(module, "user32.dll", "GetSystemMetrics", g_getSystemMetrics, &RecordGetSystemMetrics,
-              a);
-        Patch(module, "user32.dll", "GetDlgItem", g_getDlgItem, &RecordGetDlgItem, a);
-        Patch(module, "user32.dll", "GetWindowLongW", g_getWindowLong, &RecordGetWindowLongW, a);
-        Patch(module, "user32.dll", "SetWindowLongW", g_setWindowLong, &RecordSetWindowLongW, a);
-        Patch(module, "user32.dll", "LoadStringW", g_loadString, &RecordLoadStringW, a);
-        Patch(module, "user32.dll", "SetWindowTextW", g_setWindowText, &RecordSetWindowTextW, a);
-        Patch(module, "user32.dll", "PostMessageW", g_postMessage, &RecordPostMessageW, a);
-        Patch(module, "user32.dll", "CallWindowProcW", g_callWindowProc, &RecordCallWindowProcW, a);
-        Patch(module, "aygshell.dll", "SHCreateMenuBar", g_shCreateMenuBar, &RecordSHCreateMenuBar,
-              a);
-        Patch(module, "comctl32.dll", "PropertySheetW", g_propertySheet, &RecordPropertySheetW, a);
+        Patch(module, "user32.dll", "GetSystemMetrics", g_getSystemMetrics,
+              &RecordGetSystemMetrics);
+        Patch(module, "user32.dll", "GetDlgItem", g_getDlgItem, &RecordGetDlgItem);
+        Patch(module, "user32.dll", "GetWindowLongW", g_getWindowLong, &RecordGetWindowLongW);
+        Patch(module, "user32.dll", "SetWindowLongW", g_setWindowLong, &RecordSetWindowLongW);
+        Patch(module, "user32.dll", "LoadStringW", g_loadString, &RecordLoadStringW);
+        Patch(module, "user32.dll", "SetWindowTextW", g_setWindowText, &RecordSetWindowTextW);
+        Patch(module, "user32.dll", "PostMessageW", g_postMessage, &RecordPostMessageW);
+        Patch(module, "user32.dll", "CallWindowProcW", g_callWindowProc, &RecordCallWindowProcW);
+        Patch(module, "aygshell.dll", "SHCreateMenuBar", g_shCreateMenuBar, &RecordSHCreateMenuBar);
+        Patch(module, "comctl32.dll", "PropertySheetW", g_propertySheet, &RecordPropertySheetW);
     }
 }
 

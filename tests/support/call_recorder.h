@@ -38,7 +38,8 @@ class CallRecorder {
     CallRecorder& operator=(const CallRecorder&) = delete;
     ~CallRecorder();
 
-    // False when an import of a family is not found in the module.
+    // False when another recorder is recording. Imports the module does not make are not
+    // recorded.
     bool active() const { return active_; }
 
     std::vector<std::string> calls() const;
