@@ -321,7 +321,16 @@ TEST_F(ExportsTest, CfuStateTwoDependsOnAlternateLineService) {
         DWORD state;
         int als; // -1 absent
         DWORD result;
-    } cases[] = {{1, -1, 1}, {3, -1, 3}, {2, 1, 2}, {2, 0, 0}, {2, -1, 0}, {0, 1, 0}};
+    } cases[] = {{1, -1, 1},
+                 {3, -1, 3},
+                 {2, 1, 2},
+                 {2, 0, 0},
+                 {2, -1, 0},
+                 {0, 1, 0},
+                 // The alternate line service matters to state 2 alone.
+                 {1, 0, 1},
+                 {3, 0, 3},
+                 {2, 7, 2}};
     for (const auto& c : cases) {
         WipeLibraryKeys();
         SetDword(HKLM, kRil, L"CFU_state", c.state);

@@ -34,6 +34,7 @@ struct CallRecorder::State {
         int remaining; // negative: every time
     };
     std::vector<Failure> failures;
+    std::function<LONG(const std::string&)> keyRule;
     bool sheetScripted = false;
     INT_PTR sheetResult = 0;
     bool holdWaits = false;
@@ -140,6 +141,19 @@ void End(long index, const std::string& result) {
     g_state->entries[static_cast<size_t>(index)].line += " = " + result;
 }
 
+// A key call's failure by the test's rule.
+bool KeyFails(const std::string& call, LONG& result) {
+    std::function<LONG(const std::string&)> rule;
+    {
+        Locked locked;
+        rule = g_state->keyRule;
+    }
+    if (!rule)
+        return false;
+    result = rule(call);
+    return result != ERROR_SUCCESS;
+}
+
 bool Fails(const std::string& call, LONG& result) {
     Locked locked;
     for (auto& f : g_state->failures) {
@@ -188,7 +202,7 @@ LONG WINAPI RecordRegCreateKeyExW(HKEY root, LPCWSTR path, DWORD reserved, LPWST
         call += ", no disposition";
     call += ")";
     LONG error = ERROR_SUCCESS;
-    const bool failed = Fails(call, error);
+    const bool failed = Fails(call, error) || KeyFails(call, error);
     const long line = Begin(call);
     if (!failed)
         error = g_regCreate(root, path, reserved, cls, options, sam, security, result, disposition);
@@ -202,7 +216,7 @@ LONG WINAPI RecordRegOpenKeyExW(HKEY root, LPCWSTR path, DWORD options, REGSAM s
         call += Format(", options %lu", options);
     call += AccessOf(sam) + ")";
     LONG error = ERROR_SUCCESS;
-    const bool failed = Fails(call, error);
+    const bool failed = Fails(call, error) || KeyFails(call, error);
     const long line = Begin(call);
     if (!failed)
         error = g_regOpen(root, path, options, sam, result);
@@ -717,6 +731,11 @@ void CallRecorder::name(const void* handle, const std::string& name) {
 void CallRecorder::fail(const std::string& call, LONG result, int times) {
     Locked locked;
     g_state->failures.push_back({call, result, times});
+}
+
+void CallRecorder::failWhen(std::function<LONG(const std::string& call)> rule) {
+    Locked locked;
+    g_state->keyRule = std::move(rule);
 }
 
 void CallRecorder::setSheetResult(INT_PTR result) {

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,9 @@ class CallRecorder {
     // The call whose line, up to its result, is call fails with result and is not made: the
     // first times such calls, or every one when times is negative.
     void fail(const std::string& call, LONG result, int times = -1);
+    // Registry key calls (creates and opens) for which rule gives a result other than
+    // ERROR_SUCCESS fail with it, not made; rule sees each such call's line up to its result.
+    void failWhen(std::function<LONG(const std::string& call)> rule);
     // What PropertySheetW returns from now on, without showing a sheet.
     void setSheetResult(INT_PTR result);
 
