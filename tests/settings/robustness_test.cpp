@@ -1,6 +1,7 @@
 // The settings exports against hostile registry data, failing keys, null pointers and
 // concurrent callers, called through ringmos.dll as the phone application calls them.
 #include "call_recorder.h"
+#include "reading_rules.h"
 #include "registry_fixture.h"
 #include "ringmos.h"
 
@@ -158,42 +159,16 @@ const ValueLocation kValues[kValueCount] = {
     {HKCU, kExtend, L"CSDISDNEnable"},
 };
 
-struct StoredData {
-    bool present = false;
-    DWORD type = REG_NONE;
-    std::vector<BYTE> data;
-};
-
 // What the registry holds in one round, and what the reading rules make of it.
 struct FuzzedRegistry {
-    StoredData values[kValueCount];
+    StoredBytes values[kValueCount];
     bool rotationKey = false;
     bool extendKey = false;
 
-    // Any type; 4 bytes or fewer fill the low bytes of a cleared word, more fail.
-    std::optional<DWORD> dword(Value v) const {
-        const StoredData& s = values[v];
-        if (!s.present || s.data.size() > 4)
-            return std::nullopt;
-        DWORD word = 0;
-        std::memcpy(&word, s.data.data(), s.data.size());
-        return word;
-    }
-    // Only a REG_DWORD of exactly 4 bytes counts.
-    bool checkedOk(Value v) const {
-        const StoredData& s = values[v];
-        return s.present && s.type == REG_DWORD && s.data.size() == 4;
-    }
-    bool queryFails(Value v) const { return !values[v].present || values[v].data.size() > 4; }
-    // At most 259 bytes into a cleared buffer of 260 characters.
-    std::optional<std::wstring> text(Value v) const {
-        const StoredData& s = values[v];
-        if (!s.present || s.data.size() > 259)
-            return std::nullopt;
-        wchar_t buffer[260] = {};
-        std::memcpy(buffer, s.data.data(), s.data.size());
-        return std::wstring(buffer);
-    }
+    std::optional<DWORD> dword(Value v) const { return DwordRead(values[v]); }
+    bool checkedOk(Value v) const { return CheckedReadCounts(values[v]); }
+    bool queryFails(Value v) const { return QueryFails(values[v]); }
+    std::optional<std::wstring> text(Value v) const { return StringRead(values[v]); }
     DWORD flag(Value v, DWORD fallback) const {
         const auto w = dword(v);
         return w ? (*w != 0 ? 1 : 0) : fallback;
@@ -229,7 +204,7 @@ class Fuzzer {
                 (v == vAngle && !r.rotationKey) || (v == vCsdEnable && !r.extendKey);
             if (keyAbsent || chance(15))
                 continue;
-            StoredData& s = r.values[v];
+            StoredBytes& s = r.values[v];
             s.present = true;
             s.type = kFuzzTypes[pick(std::size(kFuzzTypes))];
             s.data = bytes();
@@ -288,7 +263,7 @@ void Store(FuzzedRegistry& r) {
     if (r.extendKey)
         SetRaw(HKCU, kExtend, L"placeholder", REG_DWORD, "\0\0\0", 4);
     for (int v = 0; v < kValueCount; ++v) {
-        StoredData& s = r.values[v];
+        StoredBytes& s = r.values[v];
         if (!s.present)
             continue;
         // Non-zero bytes behind the data: the registry extends a string type whose count left
