@@ -278,6 +278,12 @@ TEST(SheetAssembly, CreateVTOptTakesItsStepsInOrder) {
         testing_support::SetDword(HKEY_LOCAL_MACHINE, testing_support::kPhoneKey, L"bDBMUI",
                                   c.dbmui);
         g_hResInstance = GetModuleHandleW(nullptr);
+        g_width = 240;
+        g_height = 320;
+        testing_support::ImportPatch metrics(GetModuleHandleW(nullptr), "user32.dll",
+                                             "GetSystemMetrics",
+                                             reinterpret_cast<void*>(&ScriptedMetrics));
+        ASSERT_TRUE(metrics.active());
         CallRecorder recorder(GetModuleHandleW(nullptr),
                               CallRecorder::kSheet | CallRecorder::kRegistry);
         ASSERT_TRUE(recorder.active());
