@@ -19,7 +19,6 @@ namespace testing_support {
 struct CallRecorder::State {
     struct Entry {
         std::string line;
-        DWORD time;
     };
     CRITICAL_SECTION lock;
     std::vector<Entry> entries;
@@ -27,7 +26,6 @@ struct CallRecorder::State {
     std::map<char, int> counters;
     std::map<DWORD, std::string> threads; // recorded threads other than the owner
     DWORD owner = GetCurrentThreadId();
-    DWORD start = GetTickCount();
     struct Failure {
         std::string call;
         LONG result;
@@ -129,7 +127,7 @@ long Begin(const std::string& call) {
         line = found->second + ": ";
     }
     line += std::string(2 * static_cast<size_t>(t_depth), ' ');
-    g_state->entries.push_back({line + call, GetTickCount() - g_state->start});
+    g_state->entries.push_back({line + call});
     SetEvent(g_state->grown);
     return static_cast<long>(g_state->entries.size() - 1);
 }
@@ -711,16 +709,6 @@ std::vector<std::string> CallRecorder::calls() const {
     for (const State::Entry& e : g_state->entries)
         out.push_back(e.line);
     return out;
-}
-
-DWORD CallRecorder::timeOf(size_t i) const {
-    Locked locked;
-    return g_state->entries.at(i).time;
-}
-
-void CallRecorder::clear() {
-    Locked locked;
-    g_state->entries.clear();
 }
 
 void CallRecorder::name(const void* handle, const std::string& name) {

@@ -44,9 +44,6 @@ class CallRecorder {
     bool active() const { return active_; }
 
     std::vector<std::string> calls() const;
-    // Milliseconds since the recorder was built, of call i.
-    DWORD timeOf(size_t i) const;
-    void clear();
     void name(const void* handle, const std::string& name);
 
     // The call whose line, up to its result, is call fails with result and is not made: the
