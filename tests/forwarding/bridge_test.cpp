@@ -76,13 +76,17 @@ TEST(ServiceBridge, AModuleWithoutOneEntryPointIsGivenBackAndTheNextCallTriesAga
         FreeLibrary(partial);
         EXPECT_EQ(nullptr, GetModuleHandleW(L"QEX3GVT.dll"));
 
-        // The next call loads again and finds the whole module beside the program; the one
-        // after it finds the module loaded.
+        // The next call loads again and finds the whole module beside the program; the ones
+        // after it find the module loaded and go straight to their entry points.
         CallRecorder recorder(self, CallRecorder::kLoader);
         ASSERT_TRUE(recorder.active());
         EXPECT_EQ(kQexStubDefaultVersion, ServiceGetVersion());
         EXPECT_EQ(kQexStubDefaultVersion, ServiceGetVersion());
-        EXPECT_TRUE(SequenceIs(recorder.calls(), Load(std::size(kEntries))));
+        ServiceSSCancel();
+        std::vector<std::string> expected = Load(std::size(kEntries));
+        expected.insert(expected.end(), {"QEX3GVT_GetVersion() = 0x10002",
+                                         "QEX3GVT_GetVersion() = 0x10002", "QEX3GVT_SSCancel()"});
+        EXPECT_TRUE(SequenceIs(recorder.calls(), expected));
         EXPECT_NE(nullptr, GetModuleHandleW(L"QEX3GVT.dll"));
     }
     UnloadServiceModule();

@@ -4,6 +4,7 @@
 #include "platform/desktop.h"
 
 #include "aygshell.h"
+#include "qex3gvt.h"
 
 #include <commctrl.h>
 
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <type_traits>
 #include <utility>
 
 namespace testing_support {
@@ -473,15 +475,89 @@ HMODULE WINAPI RecordLoadLibraryW(LPCWSTR name) {
     return module;
 }
 
+// The service module's entry points, called through what the recorded GetProcAddress handed
+// out: the module's own, and recorded while a recorder records. Only the version's result is
+// shown; callers look at no other.
+using RequestEntry = DWORD(WINAPI*)(VTServiceRequest*);
+using PlainEntry = DWORD(WINAPI*)();
+RequestEntry g_serviceGetCF;
+RequestEntry g_serviceSetCF;
+PlainEntry g_serviceSSCancel;
+PlainEntry g_serviceGetVersion;
+
+std::string ConditionOf(const VTServiceCondition& c) {
+    return Format("[%d %d ", c.bSelect, c.bActive) + Quoted(c.szNumber) + "]";
+}
+
+std::string RequestOf(const VTServiceRequest* r) {
+    if (r == nullptr)
+        return "null";
+    return NameOf(r->hwndNotify) + Format(", %u, ", r->uNotifyMsg) + ConditionOf(r->allCalls) +
+           " " + ConditionOf(r->busy) + " " + ConditionOf(r->noAnswer) +
+           Format(" %lu ", r->dwNoReplyTime) + ConditionOf(r->unavailable);
+}
+
+DWORD WINAPI RecordServiceGetCF(VTServiceRequest* request) {
+    Begin("QEX3GVT_GetCF(" + RequestOf(request) + ")");
+    return g_serviceGetCF(request);
+}
+
+DWORD WINAPI RecordServiceSetCF(VTServiceRequest* request) {
+    Begin("QEX3GVT_SetCF(" + RequestOf(request) + ")");
+    return g_serviceSetCF(request);
+}
+
+DWORD WINAPI RecordServiceSSCancel() {
+    Begin("QEX3GVT_SSCancel()");
+    return g_serviceSSCancel();
+}
+
+DWORD WINAPI RecordServiceGetVersion() {
+    const long line = Begin("QEX3GVT_GetVersion()");
+    const DWORD result = g_serviceGetVersion();
+    End(line, Format("0x%lx", result));
+    return result;
+}
+
+// The recording stand-in for a service entry point that was found, or the address itself.
+FARPROC ServiceEntry(const std::string& name, FARPROC found) {
+    const auto as = [](auto f) {
+        return reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(f));
+    };
+    const auto to = [found](auto& entry) {
+        entry = reinterpret_cast<std::remove_reference_t<decltype(entry)>>(
+            reinterpret_cast<void (*)()>(found));
+    };
+    if (found == nullptr)
+        return found;
+    if (name == "QEX3GVT_GetCF") {
+        to(g_serviceGetCF);
+        return as(&RecordServiceGetCF);
+    }
+    if (name == "QEX3GVT_SetCF") {
+        to(g_serviceSetCF);
+        return as(&RecordServiceSetCF);
+    }
+    if (name == "QEX3GVT_SSCancel") {
+        to(g_serviceSSCancel);
+        return as(&RecordServiceSSCancel);
+    }
+    if (name == "QEX3GVT_GetVersion") {
+        to(g_serviceGetVersion);
+        return as(&RecordServiceGetVersion);
+    }
+    return found;
+}
+
 FARPROC WINAPI RecordGetProcAddress(HMODULE module, LPCSTR name) {
+    const bool byName = !IS_INTRESOURCE(name);
     const std::string what =
-        IS_INTRESOURCE(name)
-            ? Format("#%u", static_cast<unsigned>(reinterpret_cast<UINT_PTR>(name)))
-            : "\"" + std::string(name) + "\"";
+        byName ? "\"" + std::string(name) + "\""
+               : Format("#%u", static_cast<unsigned>(reinterpret_cast<UINT_PTR>(name)));
     const long line = Begin("GetProcAddress(" + NameOf(module) + ", " + what + ")");
     const FARPROC found = g_getProcAddress(module, name);
     End(line, found == nullptr ? "null" : "found");
-    return found;
+    return line >= 0 && byName ? ServiceEntry(name, found) : found;
 }
 
 BOOL WINAPI RecordFreeLibrary(HMODULE module) {

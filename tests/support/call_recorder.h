@@ -6,10 +6,11 @@
 // looked up, the window calls of the options sheet. An argument that a platform call is always
 // made with is shown only where it differs (a registry access mask other than the desktop's,
 // see platform/desktop.h; a class or options on a key; an LED command block other than the
-// command word and four zero words). Handles are named in the order they are handed out: k1 ..
-// for registry keys, e1 .. events, t1 .. threads, f1 .. files, m1 .. modules; the predefined
-// roots as HKLM and HKCU; others as the test names them. A call made on a thread that a
-// recorded CreateThread started begins with that thread's name.
+// command word and four zero words). A service request shows its window, message, each
+// condition as [select active "number"] and the no-answer delay. Handles are named in the order
+// they are handed out: k1 .. for registry keys, e1 .. events, t1 .. threads, f1 .. files, m1 ..
+// modules; the predefined roots as HKLM and HKCU; others as the test names them. A call made on a
+// thread that a recorded CreateThread started begins with that thread's name.
 #pragma once
 
 #include <windows.h>
@@ -28,7 +29,8 @@ class CallRecorder {
     enum Family : unsigned {
         kRegistry = 1, // advapi32 keys and values, the shell's RegistryGetDWORD
         kLed = 2,      // the LED driver's device calls, the blink thread and its waits
-        kLoader = 4,   // LoadLibraryW, GetProcAddress, FreeLibrary
+        kLoader = 4,   // LoadLibraryW, GetProcAddress, FreeLibrary, and the calls of the
+                       // service module's entry points looked up while recording
         kSheet = 8,    // the options sheet's window calls and PropertySheetW
     };
 
