@@ -156,6 +156,37 @@ TEST_F(LedTest, MissingDriverKeepsCyclingOnTheInvalidHandle) {
     EXPECT_TRUE(LedLog().empty());
 }
 
+// A blink that cannot start leaves the LED off; the next TurnOnLED starts one afresh.
+TEST_F(LedTest, AfterAThreadThatCouldNotStartTheNextTurnOnBlinks) {
+    CallRecorder recorder(Library(), CallRecorder::kLed);
+    ASSERT_TRUE(recorder.active());
+    recorder.fail("CreateThread()", ERROR_NOT_ENOUGH_MEMORY, 1);
+    recorder.holdTimedWaits();
+    TurnOnLED();
+    TurnOnLED();
+    ASSERT_TRUE(recorder.waitForCalls(9));
+    TurnOffLED();
+    EXPECT_TRUE(SequenceIs(recorder.calls(), {
+                                                 "CreateEventW(manual, unset) = e1",
+                                                 "CreateThread() = null",
+                                                 "CloseHandle(e1)",
+                                                 // The next call: no stop, a new blink.
+                                                 "CreateEventW(manual, unset) = e2",
+                                                 "CreateThread() = t1",
+                                                 "t1: WaitForSingleObject(e2, 0) = timeout",
+                                                 R"(t1: CreateFileW("LED1:") = f1)",
+                                                 "t1: DeviceIoControl(f1, 0x10000002)",
+                                                 "t1: WaitForSingleObject(e2, 300) = signalled",
+                                                 "SetEvent(e2)",
+                                                 "WaitForSingleObject(t1, 1000) = signalled",
+                                                 "CloseHandle(t1)",
+                                                 "CloseHandle(e2)",
+                                                 "DeviceIoControl(f1, 0x10000000)",
+                                                 "CloseHandle(f1)",
+                                             }));
+    EXPECT_EQ(0, CoreStub_LedOpenHandles());
+}
+
 // The thread's commands are a prefix of its cycle ending in a lit state, and TurnOffLED's off
 // command comes last; a blink stopped before it opened the driver leaves no command at all.
 ::testing::AssertionResult EndsSwitchedOff(const std::vector<CoreStubLedEntry>& log) {

@@ -366,7 +366,14 @@ HANDLE WINAPI RecordCreateThread(LPSECURITY_ATTRIBUTES security, SIZE_T stack,
     if (call.back() == ' ')
         call.resize(call.size() - 2);
     call += ")";
+    LONG error = ERROR_SUCCESS;
+    const bool failed = Fails(call, error);
     const long line = Begin(call);
+    if (failed) {
+        End(line, "null");
+        SetLastError(static_cast<DWORD>(error));
+        return nullptr;
+    }
     // Started suspended so that its calls are known as its own from the first.
     DWORD threadId = 0;
     const HANDLE thread =
@@ -396,7 +403,15 @@ HANDLE WINAPI RecordCreateEventW(LPSECURITY_ATTRIBUTES security, BOOL manual, BO
         call += ", security";
     if (name != nullptr)
         call += ", " + Quoted(name);
-    const long line = Begin(call + ")");
+    call += ")";
+    LONG error = ERROR_SUCCESS;
+    const bool failed = Fails(call, error);
+    const long line = Begin(call);
+    if (failed) {
+        End(line, "null");
+        SetLastError(static_cast<DWORD>(error));
+        return nullptr;
+    }
     const HANDLE event = g_createEvent(security, manual, initial, name);
     End(line, event == nullptr ? "null" : Assign(event, 'e'));
     return event;

@@ -49,7 +49,8 @@ class CallRecorder {
     void name(const void* handle, const std::string& name);
 
     // The call whose line, up to its result, is call fails with result and is not made: the
-    // first times such calls, or every one when times is negative.
+    // first times such calls, or every one when times is negative. Registry key and value
+    // calls, CreateThread and CreateEventW can be made to fail.
     void fail(const std::string& call, LONG result, int times = -1);
     // Registry key calls (creates and opens) for which rule gives a result other than
     // ERROR_SUCCESS fail with it, not made; rule sees each such call's line up to its result.
