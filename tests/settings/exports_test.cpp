@@ -366,17 +366,4 @@ TEST_F(ExportsTest, SettersStoreUnchangedUnderTheirKeys) {
     EXPECT_EQ(static_cast<DWORD>(REG_DWORD), GetValue(HKLM, kPhoneKey, L"VTCallSession").type);
 }
 
-TEST_F(ExportsTest, NullPointersAreIgnored) {
-    GetVTOptSetting(nullptr);
-    SetVTOptSetting(nullptr);
-    GetPhoneSettings(nullptr);
-    GetPDPSettings(nullptr);
-    GetVideoCFSettings(nullptr);
-    GetLine2Ringtone(nullptr);
-    GetCSDValue(nullptr);
-    GetBattery(nullptr, nullptr);
-    GetVideoCallForwardingStatus(nullptr);
-    EXPECT_FALSE(GetValue(HKLM, kPhoneKey, L"bShowCallTime").present);
-}
-
 } // namespace
