@@ -11,7 +11,10 @@ function(library_code target)
         $<$<COMPILE_LANGUAGE:C,CXX>:-Wshadow -Wcast-qual -Wformat=2 -Wnull-dereference
             -Wduplicated-cond -Wlogical-op -fanalyzer>)
     if(RINGMOS_COVERAGE)
-        target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:C,CXX>:-O0 --coverage>)
+        # Atomic counters: the library's code runs on several threads at once in some tests,
+        # and lost increments would leave counts that contradict each other.
+        target_compile_options(${target} PRIVATE
+            $<$<COMPILE_LANGUAGE:C,CXX>:-O0 --coverage -fprofile-update=atomic>)
         target_link_options(${target} PUBLIC --coverage)
     endif()
 endfunction()
