@@ -12,21 +12,16 @@ constexpr struct {
     int field;
 } kExpectedReads[] = {{u"stbusy", 3}, {u"stAllCall", 0}, {u"stNoAns", 1}, {u"stUnavailiable", 2}};
 
-// One stored value: present or missing, its type and bytes.
-struct Stored {
-    bool present;
-    DWORD type;
-    std::vector<uint8_t> bytes;
-};
+using testing_support::StoredBytes;
 
-Stored TakeStored(FuzzInput& in) {
-    Stored s;
+StoredBytes TakeStored(FuzzInput& in) {
+    StoredBytes s;
     const uint8_t shape = in.Take<uint8_t>();
     s.present = (shape & 0x80) == 0;
     s.type = in.Take<uint8_t>();
     // Sizes around the 259-byte limit are as likely as short ones.
     const size_t size = std::min<size_t>(in.Take<uint16_t>() % 300, in.size());
-    s.bytes.assign(in.data(), in.data() + size);
+    s.data.assign(in.data(), in.data() + size);
     in.Skip(size);
     return s;
 }
@@ -38,15 +33,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzInput in(data, size);
     VideoForwardingRecord record;
     std::memset(&record, in.Take<uint8_t>() | 1, sizeof record);
-    Stored stored[4];
-    for (Stored& s : stored)
+    StoredBytes stored[4];
+    for (StoredBytes& s : stored)
         s = TakeStored(in);
 
     VideoForwardingRecord expected = record;
     for (int i = 0; i < 4; ++i) {
-        const Stored& s = stored[i];
-        const bool readable = s.present && s.bytes.size() <= store::kStringReadLimit;
-        const std::u16string text = readable ? UnitsOf(s.bytes) : u"";
+        const std::u16string text = testing_support::StringRead(stored[i]).value_or(u"");
         WCHAR* field = expected.szNumber[kExpectedReads[i].field];
         std::copy(text.begin(), text.end(), field);
         field[text.size()] = 0;
@@ -57,9 +50,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(reads < 4);
         FUZZ_CHECK(std::u16string(name) == kExpectedReads[reads].name);
         FUZZ_CHECK(number == record.szNumber[kExpectedReads[reads].field]);
-        const Stored& s = stored[reads++];
+        const StoredBytes& s = stored[reads++];
         const LONG failure = s.present ? ERROR_SUCCESS : 2; // ERROR_FILE_NOT_FOUND
-        const RegistryAnswer answer(failure, s.type, s.bytes, store::kStringReadLimit);
+        const RegistryAnswer answer(failure, s.type, s.data, store::kStringReadLimit);
         return store::TakeString(answer.value(), number);
     });
     FUZZ_CHECK(reads == 4);

@@ -3,6 +3,7 @@
 
 #include "fuzz_input.h"
 #include "settings/store_values.h"
+#include "tests/support/reading_rules.h"
 
 #include <vector>
 
@@ -26,16 +27,3 @@ class RegistryAnswer {
     std::vector<uint8_t> buffer_;
     store::QueriedValue value_;
 };
-
-// Stored bytes as the units of a cleared buffer, up to the first zero.
-inline std::u16string UnitsOf(const std::vector<uint8_t>& stored) {
-    std::u16string units;
-    for (size_t i = 0; i < stored.size(); i += 2) {
-        const int high = i + 1 < stored.size() ? stored[i + 1] << 8 : 0;
-        const char16_t unit = static_cast<char16_t>(stored[i] | high);
-        if (unit == 0)
-            break;
-        units.push_back(unit);
-    }
-    return units;
-}

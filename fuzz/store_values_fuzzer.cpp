@@ -7,40 +7,41 @@ namespace {
 
 constexpr char16_t kUntouched = 0xBEEF;
 
-DWORD LowBytes(const std::vector<uint8_t>& stored) {
-    DWORD v = 0;
-    for (size_t i = 0; i < stored.size() && i < 4; ++i)
-        v |= DWORD{stored[i]} << (8 * i);
-    return v;
+// What the rules must make of the stored bytes, from the tests' model of them: a result other
+// than success is a value that cannot be read.
+testing_support::StoredBytes Modelled(const store::QueriedValue& q,
+                                      const std::vector<uint8_t>& stored) {
+    return {q.result == ERROR_SUCCESS, q.type, stored};
 }
 
 void CheckDwords(const store::QueriedValue& q, const std::vector<uint8_t>& stored) {
-    const bool ok = q.result == ERROR_SUCCESS && stored.size() <= 4;
+    const testing_support::StoredBytes model = Modelled(q, stored);
+    const std::optional<DWORD> expected = testing_support::DwordRead(model);
     DWORD value = 0xDEADBEEF;
-    FUZZ_CHECK(store::TakeDword(q, value) == ok);
-    FUZZ_CHECK(value == (ok ? LowBytes(stored) : 0xDEADBEEF));
+    FUZZ_CHECK(store::TakeDword(q, value) == expected.has_value());
+    FUZZ_CHECK(value == expected.value_or(0xDEADBEEF));
     DWORD checked = 0xDEADBEEF;
     const store::CheckedRead answer = store::TakeCheckedDword(q, checked);
-    if (!ok)
+    if (testing_support::QueryFails(model))
         FUZZ_CHECK(answer == store::CheckedRead::QueryFailed);
-    else if (q.type != REG_DWORD || stored.size() != 4)
+    else if (!testing_support::CheckedReadCounts(model))
         FUZZ_CHECK(answer == store::CheckedRead::WrongType);
     else
         FUZZ_CHECK(answer == store::CheckedRead::Ok);
-    FUZZ_CHECK(checked == (answer == store::CheckedRead::Ok ? LowBytes(stored) : 0xDEADBEEF));
+    FUZZ_CHECK(checked == (answer == store::CheckedRead::Ok ? *expected : 0xDEADBEEF));
 }
 
 void CheckString(const store::QueriedValue& q, const std::vector<uint8_t>& stored) {
-    const bool ok = q.result == ERROR_SUCCESS && stored.size() <= store::kStringReadLimit;
+    const std::optional<std::u16string> read = testing_support::StringRead(Modelled(q, stored));
     char16_t destination[store::kPathChars];
     std::fill(std::begin(destination), std::end(destination), kUntouched);
-    FUZZ_CHECK(store::TakeString(q, destination) == ok);
-    if (!ok) {
+    FUZZ_CHECK(store::TakeString(q, destination) == read.has_value());
+    if (!read) {
         for (char16_t c : destination)
             FUZZ_CHECK(c == kUntouched);
         return;
     }
-    const std::u16string expected = UnitsOf(stored);
+    const std::u16string& expected = *read;
     FUZZ_CHECK(expected.size() <= store::kStringReadMaxChars);
     FUZZ_CHECK(std::u16string(destination, expected.size()) == expected);
     FUZZ_CHECK(destination[expected.size()] == 0);

@@ -28,6 +28,7 @@ using WCHAR = char16_t;
 
 constexpr LONG ERROR_SUCCESS = 0;
 constexpr LONG ERROR_MORE_DATA = 234;
+constexpr DWORD REG_NONE = 0;
 constexpr DWORD REG_SZ = 1;
 constexpr DWORD REG_BINARY = 3;
 constexpr DWORD REG_DWORD = 4;

@@ -1,10 +1,11 @@
 // The settings store's reading rules as a caller meets them, from what the registry holds: the
-// one model that tests check the library's reads against.
+// one model that the tests and the fuzz targets check the library's reads against. It builds
+// natively too, where text is char16_t.
 #pragma once
 
-#include <windows.h>
+#include "platform/wintypes.h"
 
-#include <cstring>
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,7 +23,7 @@ inline std::optional<DWORD> DwordRead(const StoredBytes& s) {
     if (!s.present || s.data.size() > 4)
         return std::nullopt;
     DWORD word = 0;
-    std::memcpy(&word, s.data.data(), s.data.size());
+    std::copy(s.data.begin(), s.data.end(), reinterpret_cast<BYTE*>(&word));
     return word;
 }
 
@@ -37,12 +38,12 @@ inline bool QueryFails(const StoredBytes& s) {
 
 // A string read: at most 259 bytes into a cleared buffer of 260 characters, up to the first
 // zero character.
-inline std::optional<std::wstring> StringRead(const StoredBytes& s) {
+inline std::optional<std::basic_string<WCHAR>> StringRead(const StoredBytes& s) {
     if (!s.present || s.data.size() > 259)
         return std::nullopt;
-    wchar_t buffer[260] = {};
-    std::memcpy(buffer, s.data.data(), s.data.size());
-    return std::wstring(buffer);
+    WCHAR buffer[260] = {};
+    std::copy(s.data.begin(), s.data.end(), reinterpret_cast<BYTE*>(buffer));
+    return std::basic_string<WCHAR>(buffer);
 }
 
 } // namespace testing_support
