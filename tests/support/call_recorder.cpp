@@ -37,6 +37,8 @@ struct CallRecorder::State {
     std::function<LONG(const std::string&)> keyRule;
     bool sheetScripted = false;
     INT_PTR sheetResult = 0;
+    bool boxesScripted = false;
+    std::vector<int> boxAnswers; // the next box's answer last
     bool holdWaits = false;
     HANDLE grown = CreateEventW(nullptr, FALSE, FALSE, nullptr);
     HANDLE passes = CreateSemaphoreW(nullptr, 0, 1 << 20, nullptr);
@@ -179,6 +181,7 @@ decltype(&RegQueryValueExW) g_regQuery;
 decltype(&RegSetValueExW) g_regSet;
 decltype(&RegDeleteValueW) g_regDelete;
 decltype(&RegCloseKey) g_regClose;
+decltype(&RegFlushKey) g_regFlush;
 decltype(&RegistryGetDWORD) g_registryGetDword;
 
 std::string AccessOf(REGSAM sam) {
@@ -271,6 +274,11 @@ LONG WINAPI RecordRegDeleteValueW(HKEY key, LPCWSTR name) {
 LONG WINAPI RecordRegCloseKey(HKEY key) {
     Begin("RegCloseKey(" + NameOf(key) + ")");
     return g_regClose(key);
+}
+
+LONG WINAPI RecordRegFlushKey(HKEY key) {
+    Begin("RegFlushKey(" + NameOf(key) + ")");
+    return g_regFlush(key);
 }
 
 HRESULT WINAPI RecordRegistryGetDWORD(HKEY root, LPCWSTR subkey, LPCWSTR name, DWORD* value) {
@@ -717,6 +725,75 @@ INT_PTR WINAPI RecordPropertySheetW(LPCPROPSHEETHEADERW header) {
     return result;
 }
 
+// --- what a page or dialog sends and asks
+
+decltype(&SendMessageW) g_sendMessage;
+decltype(&SendDlgItemMessageW) g_sendDlgItemMessage;
+decltype(&MoveWindow) g_moveWindow;
+decltype(&MessageBoxW) g_messageBox;
+decltype(&EndDialog) g_endDialog;
+
+// A message's argument as a name, a number, or, an address that differs from run to run, "ptr".
+std::string ArgumentOf(LPARAM value) {
+    const std::string name = ParamOf(value);
+    if (name.rfind("0x", 0) != 0)
+        return name;
+    const auto number = static_cast<unsigned long>(value);
+    return number < 0x10000 ? std::to_string(number) : "ptr";
+}
+
+std::string MessageOf(UINT message, WPARAM wParam, LPARAM lParam) {
+    return Format("%u, ", message) + ArgumentOf(static_cast<LPARAM>(wParam)) + ", " +
+           ArgumentOf(lParam);
+}
+
+LRESULT WINAPI RecordSendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    Begin("SendMessageW(" + NameOf(window) + ", " + MessageOf(message, wParam, lParam) + ")");
+    const Nested nested;
+    return g_sendMessage(window, message, wParam, lParam);
+}
+
+LRESULT WINAPI RecordSendDlgItemMessageW(HWND dialog, int id, UINT message, WPARAM wParam,
+                                         LPARAM lParam) {
+    Begin("SendDlgItemMessageW(" + NameOf(dialog) + Format(", %d, ", id) +
+          MessageOf(message, wParam, lParam) + ")");
+    const Nested nested;
+    return g_sendDlgItemMessage(dialog, id, message, wParam, lParam);
+}
+
+BOOL WINAPI RecordMoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint) {
+    Begin("MoveWindow(" + NameOf(window) +
+          Format(", %d, %d, %d, %d, %s)", x, y, width, height, repaint ? "repaint" : "no repaint"));
+    const Nested nested;
+    return g_moveWindow(window, x, y, width, height, repaint);
+}
+
+int WINAPI RecordMessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT style) {
+    bool scripted;
+    int answer = IDCANCEL;
+    {
+        Locked locked;
+        scripted = g_state->boxesScripted;
+        if (scripted && !g_state->boxAnswers.empty()) {
+            answer = g_state->boxAnswers.back();
+            g_state->boxAnswers.pop_back();
+        } else if (scripted) {
+            ADD_FAILURE() << "a message box beyond the answers given";
+        }
+    }
+    const long line = Begin("MessageBoxW(" + NameOf(owner) + Format(", %u)", style));
+    const Nested nested;
+    if (!scripted)
+        answer = g_messageBox(owner, text, caption, style);
+    End(line, std::to_string(answer));
+    return answer;
+}
+
+BOOL WINAPI RecordEndDialog(HWND dialog, INT_PTR result) {
+    Begin("EndDialog(" + NameOf(dialog) + Format(", %ld)", static_cast<long>(result)));
+    return g_endDialog(dialog, result);
+}
+
 // An import the module does not make is not recorded: a table that expects its calls fails.
 template <typename F>
 void Patch(HMODULE module, const char* dll, const char* function, F& original, F hook) {
@@ -745,6 +822,7 @@ CallRecorder::CallRecorder(HMODULE module, unsigned families) {
         Patch(module, "advapi32.dll", "RegSetValueExW", g_regSet, &RecordRegSetValueExW);
         Patch(module, "advapi32.dll", "RegDeleteValueW", g_regDelete, &RecordRegDeleteValueW);
         Patch(module, "advapi32.dll", "RegCloseKey", g_regClose, &RecordRegCloseKey);
+        Patch(module, "advapi32.dll", "RegFlushKey", g_regFlush, &RecordRegFlushKey);
         Patch(module, "aygshell.dll", "RegistryGetDWORD", g_registryGetDword,
               &RecordRegistryGetDWORD);
     }
@@ -779,6 +857,14 @@ CallRecorder::CallRecorder(HMODULE module, unsigned families) {
         Patch(module, "user32.dll", "CallWindowProcW", g_callWindowProc, &RecordCallWindowProcW);
         Patch(module, "aygshell.dll", "SHCreateMenuBar", g_shCreateMenuBar, &RecordSHCreateMenuBar);
         Patch(module, "comctl32.dll", "PropertySheetW", g_propertySheet, &RecordPropertySheetW);
+    }
+    if (families & kDialog) {
+        Patch(module, "user32.dll", "SendMessageW", g_sendMessage, &RecordSendMessageW);
+        Patch(module, "user32.dll", "SendDlgItemMessageW", g_sendDlgItemMessage,
+              &RecordSendDlgItemMessageW);
+        Patch(module, "user32.dll", "MoveWindow", g_moveWindow, &RecordMoveWindow);
+        Patch(module, "user32.dll", "MessageBoxW", g_messageBox, &RecordMessageBoxW);
+        Patch(module, "user32.dll", "EndDialog", g_endDialog, &RecordEndDialog);
     }
 }
 
@@ -821,6 +907,12 @@ void CallRecorder::setSheetResult(INT_PTR result) {
     Locked locked;
     g_state->sheetScripted = true;
     g_state->sheetResult = result;
+}
+
+void CallRecorder::answerBoxes(std::vector<int> answers) {
+    Locked locked;
+    g_state->boxesScripted = true;
+    g_state->boxAnswers.assign(answers.rbegin(), answers.rend());
 }
 
 bool CallRecorder::waitForCalls(size_t n, DWORD timeoutMs) {

@@ -2,11 +2,11 @@
 // made, and the comparison of such a sequence with an expected table.
 //
 // Lines name what a caller would check: registry keys and values, the sizes and types of what
-// is read and written, the LED driver's commands, the timeouts of timed waits, the entry points
-// looked up, the window calls of the options sheet. An argument that a platform call is always
-// made with is shown only where it differs (a registry access mask other than the desktop's,
-// see platform/desktop.h; a class or options on a key; an LED command block other than the
-// command word and four zero words). A service request shows its window, message, each
+// is read and written, the flushes, the LED driver's commands, the timeouts of timed waits, the
+// entry points looked up, the window calls of the options sheet. An argument that a platform call
+// is always made with is shown only where it differs (a registry access mask other than the
+// desktop's, see platform/desktop.h; a class or options on a key; an LED command block other than
+// the command word and four zero words). A service request shows its window, message, each
 // condition as [select active "number"] and the no-answer delay. Handles are named in the order
 // they are handed out: k1 .. for registry keys, e1 .. events, t1 .. threads, f1 .. files, m1 ..
 // modules; the predefined roots as HKLM and HKCU; others as the test names them. A call made on a
@@ -32,6 +32,8 @@ class CallRecorder {
         kLoader = 4,   // LoadLibraryW, GetProcAddress, FreeLibrary, and the calls of the
                        // service module's entry points looked up while recording
         kSheet = 8,    // the options sheet's window calls and PropertySheetW
+        kDialog = 16,  // what a page or dialog sends, moves, asks and ends: SendMessageW,
+                       // SendDlgItemMessageW, MoveWindow, MessageBoxW, EndDialog
     };
 
     // Records calls made through module's imports of the given families, from the thread that
@@ -57,6 +59,9 @@ class CallRecorder {
     void failWhen(std::function<LONG(const std::string& call)> rule);
     // What PropertySheetW returns from now on, without showing a sheet.
     void setSheetResult(INT_PTR result);
+    // What the next message boxes return, one answer each, without showing them; a box asked
+    // for beyond the answers returns IDCANCEL and fails the test.
+    void answerBoxes(std::vector<int> answers);
 
     // Waits, without polling, until at least n calls are recorded; false after timeoutMs.
     bool waitForCalls(size_t n, DWORD timeoutMs = 5000);
