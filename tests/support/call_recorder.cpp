@@ -794,6 +794,156 @@ BOOL WINAPI RecordEndDialog(HWND dialog, INT_PTR result) {
     return g_endDialog(dialog, result);
 }
 
+// --- painting
+
+decltype(&GetSysColor) g_getSysColor;
+decltype(&BeginPaint) g_beginPaint;
+decltype(&EndPaint) g_endPaint;
+decltype(&GetClientRect) g_getClientRect;
+decltype(&GetParent) g_getParent;
+decltype(&GetWindowTextW) g_getWindowText;
+decltype(&CreateFontIndirectW) g_createFontIndirect;
+decltype(&CreateSolidBrush) g_createSolidBrush;
+decltype(&CreatePen) g_createPen;
+decltype(&SelectObject) g_selectObject;
+decltype(&DeleteObject) g_deleteObject;
+decltype(&FillRect) g_fillRect;
+decltype(&MoveToEx) g_moveToEx;
+decltype(&LineTo) g_lineTo;
+decltype(&SetBkMode) g_setBkMode;
+decltype(&SetTextColor) g_setTextColor;
+decltype(&DrawTextW) g_drawText;
+
+std::string RectOf(const RECT* r) {
+    return r == nullptr ? "null" : Format("%ld %ld %ld %ld", r->left, r->top, r->right, r->bottom);
+}
+
+// A handle the test did not name, named on first sight with the prefix.
+std::string NamedOr(const void* handle, char prefix) {
+    const std::string name = NameOf(handle);
+    return name != "ptr" ? name : Assign(handle, prefix);
+}
+
+DWORD WINAPI RecordGetSysColor(int index) {
+    const long line = Begin(Format("GetSysColor(%d)", index));
+    const DWORD colour = g_getSysColor(index);
+    End(line, Format("0x%06lx", colour));
+    return colour;
+}
+
+HDC WINAPI RecordBeginPaint(HWND window, PAINTSTRUCT* paint) {
+    const long line = Begin("BeginPaint(" + NameOf(window) + ")");
+    const HDC dc = g_beginPaint(window, paint);
+    End(line, dc == nullptr ? "null" : Assign(dc, 'd'));
+    return dc;
+}
+
+BOOL WINAPI RecordEndPaint(HWND window, const PAINTSTRUCT* paint) {
+    Begin("EndPaint(" + NameOf(window) + ")");
+    return g_endPaint(window, paint);
+}
+
+BOOL WINAPI RecordGetClientRect(HWND window, RECT* rect) {
+    const long line = Begin("GetClientRect(" + NameOf(window) + ")");
+    const BOOL ok = g_getClientRect(window, rect);
+    End(line, ok ? RectOf(rect) : "failed");
+    return ok;
+}
+
+HWND WINAPI RecordGetParent(HWND window) {
+    const long line = Begin("GetParent(" + NameOf(window) + ")");
+    const HWND parent = g_getParent(window);
+    End(line, NameOf(parent));
+    return parent;
+}
+
+int WINAPI RecordGetWindowTextW(HWND window, LPWSTR text, int size) {
+    std::string call = "GetWindowTextW(" + NameOf(window) + Format(", %d", size);
+    if (text != nullptr && size > 0 && text[0] != 0)
+        call += ", buffer not cleared";
+    Begin(call + ")");
+    return g_getWindowText(window, text, size);
+}
+
+HFONT WINAPI RecordCreateFontIndirectW(const LOGFONTW* f) {
+    std::string call =
+        Format("CreateFontIndirectW(height %ld, weight %ld", f->lfHeight, f->lfWeight);
+    if (f->lfWidth != 0 || f->lfEscapement != 0 || f->lfOrientation != 0)
+        call += Format(", width %ld, escapement %ld, orientation %ld", f->lfWidth, f->lfEscapement,
+                       f->lfOrientation);
+    if (f->lfItalic != 0 || f->lfUnderline != 0 || f->lfStrikeOut != 0)
+        call += Format(", italic %u, underline %u, strike-out %u", f->lfItalic, f->lfUnderline,
+                       f->lfStrikeOut);
+    call += Format(", charset %u, out %u, clip %u, quality %u, pitch %u, ", f->lfCharSet,
+                   f->lfOutPrecision, f->lfClipPrecision, f->lfQuality, f->lfPitchAndFamily) +
+            Quoted(f->lfFaceName) + ")";
+    const long line = Begin(call);
+    const HFONT font = g_createFontIndirect(f);
+    End(line, font == nullptr ? "null" : Assign(font, 'g'));
+    return font;
+}
+
+HBRUSH WINAPI RecordCreateSolidBrush(COLORREF colour) {
+    const long line = Begin(Format("CreateSolidBrush(0x%06lx)", colour));
+    const HBRUSH brush = g_createSolidBrush(colour);
+    End(line, brush == nullptr ? "null" : Assign(brush, 'g'));
+    return brush;
+}
+
+HPEN WINAPI RecordCreatePen(int style, int width, COLORREF colour) {
+    const long line = Begin(Format("CreatePen(%d, %d, 0x%06lx)", style, width, colour));
+    const HPEN pen = g_createPen(style, width, colour);
+    End(line, pen == nullptr ? "null" : Assign(pen, 'g'));
+    return pen;
+}
+
+HGDIOBJ WINAPI RecordSelectObject(HDC dc, HGDIOBJ object) {
+    const long line = Begin("SelectObject(" + NameOf(dc) + ", " + NameOf(object) + ")");
+    const HGDIOBJ previous = g_selectObject(dc, object);
+    End(line, previous == nullptr ? "null" : NamedOr(previous, 'o'));
+    return previous;
+}
+
+BOOL WINAPI RecordDeleteObject(HGDIOBJ object) {
+    Begin("DeleteObject(" + NameOf(object) + ")");
+    return g_deleteObject(object);
+}
+
+int WINAPI RecordFillRect(HDC dc, const RECT* rect, HBRUSH brush) {
+    Begin("FillRect(" + NameOf(dc) + ", " + RectOf(rect) + ", " + NameOf(brush) + ")");
+    return g_fillRect(dc, rect, brush);
+}
+
+BOOL WINAPI RecordMoveToEx(HDC dc, int x, int y, POINT* previous) {
+    Begin("MoveToEx(" + NameOf(dc) + Format(", %d, %d", x, y) + (previous ? ", previous)" : ")"));
+    return g_moveToEx(dc, x, y, previous);
+}
+
+BOOL WINAPI RecordLineTo(HDC dc, int x, int y) {
+    Begin("LineTo(" + NameOf(dc) + Format(", %d, %d)", x, y));
+    return g_lineTo(dc, x, y);
+}
+
+int WINAPI RecordSetBkMode(HDC dc, int mode) {
+    const long line = Begin("SetBkMode(" + NameOf(dc) + Format(", %d)", mode));
+    const int previous = g_setBkMode(dc, mode);
+    End(line, std::to_string(previous));
+    return previous;
+}
+
+COLORREF WINAPI RecordSetTextColor(HDC dc, COLORREF colour) {
+    const long line = Begin("SetTextColor(" + NameOf(dc) + Format(", 0x%06lx)", colour));
+    const COLORREF previous = g_setTextColor(dc, colour);
+    End(line, Format("0x%06lx", previous));
+    return previous;
+}
+
+int WINAPI RecordDrawTextW(HDC dc, LPCWSTR text, int length, RECT* rect, UINT format) {
+    Begin("DrawTextW(" + NameOf(dc) + ", " + Quoted(text) + Format(", %d, ", length) +
+          RectOf(rect) + Format(", 0x%x)", format));
+    return g_drawText(dc, text, length, rect, format);
+}
+
 // An import the module does not make is not recorded: a table that expects its calls fails.
 template <typename F>
 void Patch(HMODULE module, const char* dll, const char* function, F& original, F hook) {
@@ -865,6 +1015,26 @@ CallRecorder::CallRecorder(HMODULE module, unsigned families) {
         Patch(module, "user32.dll", "MoveWindow", g_moveWindow, &RecordMoveWindow);
         Patch(module, "user32.dll", "MessageBoxW", g_messageBox, &RecordMessageBoxW);
         Patch(module, "user32.dll", "EndDialog", g_endDialog, &RecordEndDialog);
+    }
+    if (families & kPaint) {
+        Patch(module, "user32.dll", "GetSysColor", g_getSysColor, &RecordGetSysColor);
+        Patch(module, "user32.dll", "BeginPaint", g_beginPaint, &RecordBeginPaint);
+        Patch(module, "user32.dll", "EndPaint", g_endPaint, &RecordEndPaint);
+        Patch(module, "user32.dll", "GetClientRect", g_getClientRect, &RecordGetClientRect);
+        Patch(module, "user32.dll", "GetParent", g_getParent, &RecordGetParent);
+        Patch(module, "user32.dll", "GetWindowTextW", g_getWindowText, &RecordGetWindowTextW);
+        Patch(module, "user32.dll", "FillRect", g_fillRect, &RecordFillRect);
+        Patch(module, "user32.dll", "DrawTextW", g_drawText, &RecordDrawTextW);
+        Patch(module, "gdi32.dll", "CreateFontIndirectW", g_createFontIndirect,
+              &RecordCreateFontIndirectW);
+        Patch(module, "gdi32.dll", "CreateSolidBrush", g_createSolidBrush, &RecordCreateSolidBrush);
+        Patch(module, "gdi32.dll", "CreatePen", g_createPen, &RecordCreatePen);
+        Patch(module, "gdi32.dll", "SelectObject", g_selectObject, &RecordSelectObject);
+        Patch(module, "gdi32.dll", "DeleteObject", g_deleteObject, &RecordDeleteObject);
+        Patch(module, "gdi32.dll", "MoveToEx", g_moveToEx, &RecordMoveToEx);
+        Patch(module, "gdi32.dll", "LineTo", g_lineTo, &RecordLineTo);
+        Patch(module, "gdi32.dll", "SetBkMode", g_setBkMode, &RecordSetBkMode);
+        Patch(module, "gdi32.dll", "SetTextColor", g_setTextColor, &RecordSetTextColor);
     }
 }
 
