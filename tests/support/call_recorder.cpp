@@ -944,6 +944,152 @@ int WINAPI RecordDrawTextW(HDC dc, LPCWSTR text, int length, RECT* rect, UINT fo
     return g_drawText(dc, text, length, rect, format);
 }
 
+// --- a page's layout
+
+decltype(&FindResourceW) g_findResource;
+decltype(&LoadResource) g_loadResource;
+decltype(&BeginDeferWindowPos) g_beginDefer;
+decltype(&DeferWindowPos) g_defer;
+decltype(&EndDeferWindowPos) g_endDefer;
+decltype(&MapDialogRect) g_mapDialogRect;
+decltype(&GetWindowRect) g_getWindowRect;
+decltype(&ScreenToClient) g_screenToClient;
+decltype(&SetScrollInfo) g_setScrollInfo;
+decltype(&SetWindowPos) g_setWindowPos;
+decltype(&EnableWindow) g_enableWindow;
+decltype(&GetDC) g_getDC;
+decltype(&ReleaseDC) g_releaseDC;
+decltype(&GetWindow) g_getWindow;
+decltype(&GetClassNameW) g_getClassName;
+decltype(&SetDlgItemTextW) g_setDlgItemText;
+decltype(&SHDoneButton) g_shDoneButton;
+
+std::string ResourceOf(LPCWSTR name) {
+    return IS_INTRESOURCE(name)
+               ? std::to_string(static_cast<unsigned>(reinterpret_cast<UINT_PTR>(name)))
+               : Quoted(name);
+}
+
+HRSRC WINAPI RecordFindResourceW(HMODULE module, LPCWSTR name, LPCWSTR type) {
+    const long line = Begin("FindResourceW(" + NameOf(module) + ", " + ResourceOf(name) + ", " +
+                            ResourceOf(type) + ")");
+    const HRSRC found = g_findResource(module, name, type);
+    End(line, found == nullptr ? "null" : "found");
+    return found;
+}
+
+HGLOBAL WINAPI RecordLoadResource(HMODULE module, HRSRC resource) {
+    const long line = Begin("LoadResource(" + NameOf(module) + ")");
+    const HGLOBAL loaded = g_loadResource(module, resource);
+    End(line, loaded == nullptr ? "null" : "loaded");
+    return loaded;
+}
+
+HDWP WINAPI RecordBeginDeferWindowPos(int count) {
+    const long line = Begin(Format("BeginDeferWindowPos(%d)", count));
+    const HDWP block = g_beginDefer(count);
+    End(line, block == nullptr ? "null" : Assign(block, 'b'));
+    return block;
+}
+
+// Deferred moves keep their block's name: the platform may hand back another handle.
+HDWP WINAPI RecordDeferWindowPos(HDWP block, HWND window, HWND after, int x, int y, int width,
+                                 int height, UINT flags) {
+    const std::string name = NameOf(block);
+    const long line =
+        Begin("DeferWindowPos(" + name + ", " + NameOf(window) + ", " + NameOf(after) +
+              Format(", %d, %d, %d, %d, 0x%x)", x, y, width, height, flags));
+    const HDWP next = g_defer(block, window, after, x, y, width, height, flags);
+    if (next != nullptr && next != block) {
+        Locked locked;
+        g_state->names[next] = name;
+    }
+    End(line, next == nullptr ? "null" : name);
+    return next;
+}
+
+BOOL WINAPI RecordEndDeferWindowPos(HDWP block) {
+    Begin("EndDeferWindowPos(" + NameOf(block) + ")");
+    const Nested nested;
+    return g_endDefer(block);
+}
+
+BOOL WINAPI RecordMapDialogRect(HWND dialog, RECT* rect) {
+    Begin("MapDialogRect(" + NameOf(dialog) + ", " + RectOf(rect) + ")");
+    return g_mapDialogRect(dialog, rect);
+}
+
+BOOL WINAPI RecordGetWindowRect(HWND window, RECT* rect) {
+    Begin("GetWindowRect(" + NameOf(window) + ")");
+    return g_getWindowRect(window, rect);
+}
+
+BOOL WINAPI RecordScreenToClient(HWND window, POINT* point) {
+    Begin("ScreenToClient(" + NameOf(window) + ")");
+    return g_screenToClient(window, point);
+}
+
+int WINAPI RecordSetScrollInfo(HWND window, int bar, LPCSCROLLINFO info, BOOL redraw) {
+    std::string call = "SetScrollInfo(" + NameOf(window) + Format(", %d, ", bar);
+    call += info == nullptr ? "null"
+                            : Format("%u, 0x%x, %d %d, page %u, pos %d", info->cbSize, info->fMask,
+                                     info->nMin, info->nMax, info->nPage, info->nPos);
+    Begin(call + (redraw ? ", redraw)" : ")"));
+    const Nested nested;
+    return g_setScrollInfo(window, bar, info, redraw);
+}
+
+BOOL WINAPI RecordSetWindowPos(HWND window, HWND after, int x, int y, int width, int height,
+                               UINT flags) {
+    Begin("SetWindowPos(" + NameOf(window) + ", " + NameOf(after) +
+          Format(", %d, %d, %d, %d, 0x%x)", x, y, width, height, flags));
+    const Nested nested;
+    return g_setWindowPos(window, after, x, y, width, height, flags);
+}
+
+BOOL WINAPI RecordEnableWindow(HWND window, BOOL enable) {
+    Begin("EnableWindow(" + NameOf(window) + (enable ? ", TRUE)" : ", FALSE)"));
+    const Nested nested;
+    return g_enableWindow(window, enable);
+}
+
+HDC WINAPI RecordGetDC(HWND window) {
+    const long line = Begin("GetDC(" + NameOf(window) + ")");
+    const HDC dc = g_getDC(window);
+    End(line, dc == nullptr ? "null" : Assign(dc, 'd'));
+    return dc;
+}
+
+int WINAPI RecordReleaseDC(HWND window, HDC dc) {
+    Begin("ReleaseDC(" + NameOf(window) + ", " + NameOf(dc) + ")");
+    return g_releaseDC(window, dc);
+}
+
+HWND WINAPI RecordGetWindow(HWND window, UINT relation) {
+    const long line = Begin("GetWindow(" + NameOf(window) + Format(", %u)", relation));
+    const HWND found = g_getWindow(window, relation);
+    End(line, NameOf(found));
+    return found;
+}
+
+int WINAPI RecordGetClassNameW(HWND window, LPWSTR name, int size) {
+    const long line = Begin("GetClassNameW(" + NameOf(window) + Format(", %d)", size));
+    const int length = g_getClassName(window, name, size);
+    End(line, length > 0 ? Quoted(name) : "0");
+    return length;
+}
+
+BOOL WINAPI RecordSetDlgItemTextW(HWND dialog, int id, LPCWSTR text) {
+    Begin("SetDlgItemTextW(" + NameOf(dialog) + Format(", %d, ", id) + Quoted(text) + ")");
+    const Nested nested;
+    return g_setDlgItemText(dialog, id, text);
+}
+
+BOOL WINAPI RecordSHDoneButton(HWND window, DWORD state) {
+    Begin("SHDoneButton(" + NameOf(window) + Format(", %lu)", state));
+    return g_shDoneButton(window, state);
+}
+
 // An import the module does not make is not recorded: a table that expects its calls fails.
 template <typename F>
 void Patch(HMODULE module, const char* dll, const char* function, F& original, F hook) {
@@ -1035,6 +1181,26 @@ CallRecorder::CallRecorder(HMODULE module, unsigned families) {
         Patch(module, "gdi32.dll", "LineTo", g_lineTo, &RecordLineTo);
         Patch(module, "gdi32.dll", "SetBkMode", g_setBkMode, &RecordSetBkMode);
         Patch(module, "gdi32.dll", "SetTextColor", g_setTextColor, &RecordSetTextColor);
+    }
+    if (families & kLayout) {
+        Patch(module, "kernel32.dll", "FindResourceW", g_findResource, &RecordFindResourceW);
+        Patch(module, "kernel32.dll", "LoadResource", g_loadResource, &RecordLoadResource);
+        Patch(module, "user32.dll", "BeginDeferWindowPos", g_beginDefer,
+              &RecordBeginDeferWindowPos);
+        Patch(module, "user32.dll", "DeferWindowPos", g_defer, &RecordDeferWindowPos);
+        Patch(module, "user32.dll", "EndDeferWindowPos", g_endDefer, &RecordEndDeferWindowPos);
+        Patch(module, "user32.dll", "MapDialogRect", g_mapDialogRect, &RecordMapDialogRect);
+        Patch(module, "user32.dll", "GetWindowRect", g_getWindowRect, &RecordGetWindowRect);
+        Patch(module, "user32.dll", "ScreenToClient", g_screenToClient, &RecordScreenToClient);
+        Patch(module, "user32.dll", "SetScrollInfo", g_setScrollInfo, &RecordSetScrollInfo);
+        Patch(module, "user32.dll", "SetWindowPos", g_setWindowPos, &RecordSetWindowPos);
+        Patch(module, "user32.dll", "EnableWindow", g_enableWindow, &RecordEnableWindow);
+        Patch(module, "user32.dll", "GetDC", g_getDC, &RecordGetDC);
+        Patch(module, "user32.dll", "ReleaseDC", g_releaseDC, &RecordReleaseDC);
+        Patch(module, "user32.dll", "GetWindow", g_getWindow, &RecordGetWindow);
+        Patch(module, "user32.dll", "GetClassNameW", g_getClassName, &RecordGetClassNameW);
+        Patch(module, "user32.dll", "SetDlgItemTextW", g_setDlgItemText, &RecordSetDlgItemTextW);
+        Patch(module, "aygshell.dll", "SHDoneButton", g_shDoneButton, &RecordSHDoneButton);
     }
 }
 

@@ -8,7 +8,8 @@
 // desktop's, see platform/desktop.h; a class or options on a key; an LED command block other than
 // the command word and four zero words). A service request shows its window, message, each
 // condition as [select active "number"] and the no-answer delay. Handles are named in the order
-// they are handed out: k1 .. for registry keys, d1 .. device contexts, e1 .. events, t1 .. threads,
+// they are handed out: k1 .. for registry keys, d1 .. device contexts, b1 .. deferred-position
+// blocks, e1 .. events, t1 .. threads,
 // f1 .. files, m1 .. modules; the predefined roots as HKLM and HKCU; others as the test names them.
 // A call made on a thread that a recorded CreateThread started begins with that thread's name.
 #pragma once
@@ -36,6 +37,9 @@ class CallRecorder {
                        // SendDlgItemMessageW, MoveWindow, MessageBoxW, EndDialog
         kPaint = 32,   // system colours, the paint session, GDI objects made, selected and
                        // deleted (g1 .. as made, o1 .. for what a selection gave back), drawing
+        kLayout = 64,  // a page's layout: templates found and loaded, deferred moves, window
+                       // rectangles and positions, scroll bars, enabling, device contexts,
+                       // child windows walked, texts set on items, the Done button
     };
 
     // Records calls made through module's imports of the given families, from the thread that
