@@ -175,13 +175,6 @@ const std::vector<std::string> kQueryBox = {"LoadStringW(res, 7439, 260)",
 const std::vector<std::string> kUpdateBox = {"LoadStringW(res, 7440, 260)",
                                              "LoadStringW(res, 7441, 260)"};
 
-std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> parts) {
-    std::vector<std::string> all;
-    for (const auto& part : parts)
-        all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
-
 TEST_F(DialogSequenceTest, EachDialogStepsInItsOrder) {
     const auto none = [](VideoForwardingRecord&) {};
     const DialogCase cases[] = {

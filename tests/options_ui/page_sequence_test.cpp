@@ -23,70 +23,6 @@ using namespace testing_support;
 
 namespace {
 
-// The calls the code under test made itself, not those the windows it called made in turn,
-// and without the lookups of a kind.
-std::vector<std::string> TopLevel(const std::vector<std::string>& calls,
-                                  const std::string& without = "") {
-    std::vector<std::string> kept;
-    for (const std::string& line : calls) {
-        if (line.rfind(" ", 0) != 0 && (without.empty() || line.rfind(without + "(", 0) != 0))
-            kept.push_back(line);
-    }
-    return kept;
-}
-
-// Names the windows a thread creates while it is watched: the first top-level one "page",
-// children "#" and their id; and each child's first window procedure after its class.
-class WindowNames {
-  public:
-    explicit WindowNames(CallRecorder& recorder) : recorder_(recorder) {
-        watched_ = this;
-        hook_ = SetWindowsHookExW(WH_CBT, Created, nullptr, GetCurrentThreadId());
-    }
-    WindowNames(const WindowNames&) = delete;
-    WindowNames& operator=(const WindowNames&) = delete;
-    ~WindowNames() {
-        UnhookWindowsHookEx(hook_);
-        watched_ = nullptr;
-    }
-
-  private:
-    // The hook's own lookups go around the recorder.
-    template <typename F> static F Unrecorded(const char* name) {
-        return reinterpret_cast<F>(
-            reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleW(L"user32.dll"), name)));
-    }
-
-    static LRESULT CALLBACK Created(int code, WPARAM wParam, LPARAM lParam) {
-        static const auto getClassName = Unrecorded<decltype(&GetClassNameW)>("GetClassNameW");
-        static const auto getWindowLong = Unrecorded<decltype(&GetWindowLongW)>("GetWindowLongW");
-        const LRESULT next = CallNextHookEx(nullptr, code, wParam, lParam);
-        if (code == HCBT_CREATEWND && watched_ != nullptr) {
-            const HWND window = reinterpret_cast<HWND>(wParam);
-            const CREATESTRUCTW* create = reinterpret_cast<CBT_CREATEWNDW*>(lParam)->lpcs;
-            wchar_t cls[64] = {};
-            getClassName(window, cls, 64);
-            std::string name;
-            for (const wchar_t* c = cls; *c != 0; ++c)
-                name += static_cast<char>(*c);
-            if (name == "#32770") {
-                watched_->recorder_.name(window, "page");
-            } else {
-                const auto id = static_cast<unsigned>(reinterpret_cast<UINT_PTR>(create->hMenu));
-                watched_->recorder_.name(window, "#" + std::to_string(id));
-                watched_->recorder_.name(reinterpret_cast<void*>(static_cast<LONG_PTR>(
-                                             getWindowLong(window, GWL_WNDPROC))),
-                                         name + " proc");
-            }
-        }
-        return next;
-    }
-
-    static inline WindowNames* watched_ = nullptr;
-    CallRecorder& recorder_;
-    HHOOK hook_ = nullptr;
-};
-
 // --- the relayout, on the test's own templates
 
 class RelayoutSequence : public ::testing::Test {
@@ -302,13 +238,7 @@ TEST_F(OptionsPageSequence, InitialisationFillsTicksEnablesThenSubclassesInSlotO
             const WindowNames names(recorder);
             Create();
             // How often a control is looked up is the page's own affair; each call names it.
-            // A message sent to an item by the page's id is the same as one sent to the item.
-            for (std::string line : TopLevel(recorder.calls(), "GetDlgItem")) {
-                const std::string byId = "SendDlgItemMessageW(page, ";
-                if (line.rfind(byId, 0) == 0)
-                    line = "SendMessageW(#" + line.substr(byId.size());
-                calls.push_back(line);
-            }
+            calls = PageCalls(recorder.calls());
         }
         EXPECT_TRUE(SequenceIs(calls, expected));
         DestroyWindow(page_);

@@ -963,6 +963,7 @@ decltype(&GetWindow) g_getWindow;
 decltype(&GetClassNameW) g_getClassName;
 decltype(&SetDlgItemTextW) g_setDlgItemText;
 decltype(&SHDoneButton) g_shDoneButton;
+decltype(&SHInitDialog) g_shInitDialog;
 
 std::string ResourceOf(LPCWSTR name) {
     return IS_INTRESOURCE(name)
@@ -1090,6 +1091,13 @@ BOOL WINAPI RecordSHDoneButton(HWND window, DWORD state) {
     return g_shDoneButton(window, state);
 }
 
+BOOL WINAPI RecordSHInitDialog(PSHINITDLGINFO info) {
+    Begin("SHInitDialog(" + NameOf(info->hDlg) +
+          Format(", mask %lu, flags 0x%lx)", info->dwMask, info->dwFlags));
+    const Nested nested;
+    return g_shInitDialog(info);
+}
+
 // An import the module does not make is not recorded: a table that expects its calls fails.
 template <typename F>
 void Patch(HMODULE module, const char* dll, const char* function, F& original, F hook) {
@@ -1201,6 +1209,7 @@ CallRecorder::CallRecorder(HMODULE module, unsigned families) {
         Patch(module, "user32.dll", "GetClassNameW", g_getClassName, &RecordGetClassNameW);
         Patch(module, "user32.dll", "SetDlgItemTextW", g_setDlgItemText, &RecordSetDlgItemTextW);
         Patch(module, "aygshell.dll", "SHDoneButton", g_shDoneButton, &RecordSHDoneButton);
+        Patch(module, "aygshell.dll", "SHInitDialog", g_shInitDialog, &RecordSHInitDialog);
     }
 }
 
@@ -1273,6 +1282,82 @@ void CallRecorder::holdTimedWaits() {
 
 void CallRecorder::pass() {
     ReleaseSemaphore(g_state->passes, 1, nullptr);
+}
+
+std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> parts) {
+    std::vector<std::string> all;
+    for (const auto& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+std::vector<std::string> TopLevel(const std::vector<std::string>& calls,
+                                  const std::string& without) {
+    std::vector<std::string> kept;
+    for (const std::string& line : calls) {
+        if (line.rfind(" ", 0) != 0 && (without.empty() || line.rfind(without + "(", 0) != 0))
+            kept.push_back(line);
+    }
+    return kept;
+}
+
+std::vector<std::string> PageCalls(const std::vector<std::string>& calls) {
+    std::vector<std::string> kept;
+    const std::string byId = "SendDlgItemMessageW(page, ";
+    for (std::string line : TopLevel(calls, "GetDlgItem")) {
+        if (line.rfind(byId, 0) == 0)
+            line = "SendMessageW(#" + line.substr(byId.size());
+        kept.push_back(line);
+    }
+    return kept;
+}
+
+namespace {
+
+WindowNames* g_windowNames = nullptr;
+
+// The naming hook's own lookups go around the recorder.
+template <typename F> F Unrecorded(const char* name) {
+    return reinterpret_cast<F>(
+        reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleW(L"user32.dll"), name)));
+}
+
+} // namespace
+
+WindowNames::WindowNames(CallRecorder& recorder) : recorder_(recorder) {
+    g_windowNames = this;
+    hook_ = SetWindowsHookExW(WH_CBT, Created, nullptr, GetCurrentThreadId());
+}
+
+WindowNames::~WindowNames() {
+    UnhookWindowsHookEx(hook_);
+    g_windowNames = nullptr;
+}
+
+LRESULT CALLBACK WindowNames::Created(int code, WPARAM wParam, LPARAM lParam) {
+    static const auto getClassName = Unrecorded<decltype(&GetClassNameW)>("GetClassNameW");
+    static const auto getWindowLong = Unrecorded<decltype(&GetWindowLongW)>("GetWindowLongW");
+    const LRESULT next = CallNextHookEx(nullptr, code, wParam, lParam);
+    if (code != HCBT_CREATEWND || g_windowNames == nullptr)
+        return next;
+    const HWND window = reinterpret_cast<HWND>(wParam);
+    const CREATESTRUCTW* create = reinterpret_cast<CBT_CREATEWNDW*>(lParam)->lpcs;
+    wchar_t cls[64] = {};
+    getClassName(window, cls, 64);
+    std::string name;
+    for (const wchar_t* c = cls; *c != 0; ++c)
+        name += static_cast<char>(*c);
+    CallRecorder& recorder = g_windowNames->recorder_;
+    if (name == "#32770") {
+        recorder.name(window, "page");
+    } else {
+        const auto id = static_cast<unsigned>(reinterpret_cast<UINT_PTR>(create->hMenu));
+        recorder.name(window, "#" + std::to_string(id));
+        recorder.name(
+            reinterpret_cast<void*>(static_cast<LONG_PTR>(getWindowLong(window, GWL_WNDPROC))),
+            name + " proc");
+    }
+    return next;
 }
 
 ::testing::AssertionResult SequenceIs(const std::vector<std::string>& recorded,

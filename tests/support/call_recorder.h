@@ -20,6 +20,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -39,7 +40,8 @@ class CallRecorder {
                        // deleted (g1 .. as made, o1 .. for what a selection gave back), drawing
         kLayout = 64,  // a page's layout: templates found and loaded, deferred moves, window
                        // rectangles and positions, scroll bars, enabling, device contexts,
-                       // child windows walked, texts set on items, the Done button
+                       // child windows walked, texts set on items, the Done button and the
+                       // shell's dialog set-up
     };
 
     // Records calls made through module's imports of the given families, from the thread that
@@ -81,6 +83,34 @@ class CallRecorder {
   private:
     bool active_ = true;
     bool owns_ = false;
+};
+
+// The parts of a table, one after another.
+std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> parts);
+
+// The calls the code under test made itself, not those the windows it called made in turn
+// (the indented ones), and without the calls named without (a lookup such as GetDlgItem).
+std::vector<std::string> TopLevel(const std::vector<std::string>& calls,
+                                  const std::string& without = "");
+
+// A page's own calls as TopLevel gives them without GetDlgItem, how often a page looks a
+// control up being its own affair; a message sent to an item of "page" by its id is shown as
+// the same message sent to the item ("#" and its id).
+std::vector<std::string> PageCalls(const std::vector<std::string>& calls);
+
+// Names the windows this thread creates while it lives: a dialog (class #32770) "page", a
+// child "#" and its id, and each child's first window procedure "<class> proc".
+class WindowNames {
+  public:
+    explicit WindowNames(CallRecorder& recorder);
+    WindowNames(const WindowNames&) = delete;
+    WindowNames& operator=(const WindowNames&) = delete;
+    ~WindowNames();
+
+  private:
+    static LRESULT CALLBACK Created(int code, WPARAM wParam, LPARAM lParam);
+    CallRecorder& recorder_;
+    HHOOK hook_ = nullptr;
 };
 
 // Compares recorded calls with an expected table; on a difference, names its position and

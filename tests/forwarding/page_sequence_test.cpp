@@ -1,0 +1,183 @@
+// The services and forwarding pages' initialisation, call by call, against tables: on the
+// services page its font and its one entry; on the forwarding page the title painter
+// installed, the fonts, the shell's set-up, the delay list, the numbers, the boxes, what is
+// enabled for the all-calls and no-answer conditions, the number limits.
+#include "forwarding/forwarding_page.h"
+#include "forwarding/record.h"
+#include "forwarding/services_page.h"
+#include "settings/library.h"
+#include "ui_shared/sheet_common.h"
+#include "ui_shared/title_painter.h"
+
+#include "call_recorder.h"
+#include "registry_fixture.h"
+#include "ui_driver.h"
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace testing_support;
+
+namespace {
+
+struct InitCase {
+    const char* what;
+    BOOL keepTemplateFonts;
+    BOOL active[kConditionCount];
+    int noReplyIndex;
+    int shownIndex;
+    std::vector<std::string> fonts;
+    std::vector<std::string> enabling;
+};
+
+std::vector<std::string> Enable(std::initializer_list<const char*> ids, bool enable) {
+    std::vector<std::string> calls;
+    for (const char* id : ids)
+        calls.push_back(std::string("EnableWindow(#") + id + (enable ? ", TRUE)" : ", FALSE)"));
+    return calls;
+}
+
+constexpr unsigned kPageFamilies =
+    CallRecorder::kSheet | CallRecorder::kDialog | CallRecorder::kLayout;
+
+class ForwardingPageSequence : public RegistryTest {
+  protected:
+    void SetUp() override {
+        RegistryTest::SetUp();
+        g_hInstance = g_hResInstance = g_hForwardingInstance = uitest::RingmosModule();
+        savedScale_ = g_nScreenScale;
+        g_nScreenScale = 1;
+        parent_ = CreateWindowExW(0, L"Static", L"", WS_POPUP, 0, 0, 240, 320, nullptr, nullptr,
+                                  GetModuleHandleW(nullptr), nullptr);
+    }
+    void TearDown() override {
+        DestroyWindow(parent_);
+        g_nScreenScale = savedScale_;
+        PageTheme::SetTitleBold(TRUE);
+        RegistryTest::TearDown();
+    }
+
+    HWND parent_ = nullptr;
+    int savedScale_ = 1;
+};
+
+TEST_F(ForwardingPageSequence, InitialisationStepsInItsOrder) {
+    const InitCase cases[] = {
+        {"template fonts, all calls and no answer active, no delay reported",
+         TRUE,
+         {TRUE, TRUE, FALSE, FALSE},
+         -1,
+         3,
+         {},
+         Join({Enable({"1021", "1051", "7208", "7207", "1022", "1023", "1052", "1053"}, false),
+               {"SendMessageW(#1021, 241, 0, 0)", "SendMessageW(#1022, 241, 0, 0)",
+                "SendMessageW(#1023, 241, 0, 0)"},
+               Enable({"7208", "7207"}, true)})},
+        {"the page font, unavailable and busy active",
+         FALSE,
+         {FALSE, FALSE, TRUE, TRUE},
+         2,
+         2,
+         {"GetDC(page) = d1", "ReleaseDC(page, d1)", "SendMessageW(#1030, 48, ptr, 1)",
+          "SendMessageW(#1020, 48, ptr, 1)", "SendMessageW(#1031, 48, ptr, 1)",
+          "SendMessageW(#1021, 48, ptr, 1)", "SendMessageW(#7208, 48, ptr, 1)",
+          "SendMessageW(#1022, 48, ptr, 1)", "SendMessageW(#1023, 48, ptr, 1)"},
+         Join({Enable({"1021", "1051", "1022", "1023", "1052", "1053"}, true),
+               Enable({"7208", "7207"}, false)})},
+    };
+    for (const InitCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_bDBMUI = c.keepTemplateFonts;
+        PageTheme::SetTitleBold(TRUE);
+        VideoForwardingRecord queried = {};
+        const wchar_t* numbers[] = {L"1", L"2", L"3", L"4"};
+        for (int i = 0; i < kConditionCount; ++i) {
+            wcscpy(queried.szNumber[i], numbers[i]);
+            queried.bActive[i] = c.active[i];
+        }
+        queried.nNoReplyIndex = c.noReplyIndex;
+        PROPSHEETPAGEW sheetPage = {};
+        sheetPage.dwSize = sizeof sheetPage;
+        sheetPage.lParam = reinterpret_cast<LPARAM>(&queried);
+
+        std::vector<std::string> expected = {
+            "GetWindowLongW(#7202, GWL_WNDPROC)",
+            "SetWindowLongW(#7202, GWL_WNDPROC, TitleStaticProc) = Static proc"};
+        // The desktop sheet's Done button stands in for the one SHInitDialog gives the handset.
+        expected = Join({expected,
+                         c.fonts,
+                         {"SHInitDialog(page, mask 1, flags 0x25)", "SHDoneButton(sheet, 1)"}});
+        expected.push_back("LoadStringW(res, 7438, 64)");
+        for (int i = 0; i < 6; ++i)
+            expected.push_back("SendMessageW(#7207, 330, " + std::to_string(i) + ", ptr)");
+        expected.push_back("SendMessageW(#7207, 334, " + std::to_string(c.shownIndex) + ", 0)");
+        for (int i = 0; i < kConditionCount; ++i)
+            expected.push_back("SetWindowTextW(#" + std::to_string(1050 + i) + ", \"" +
+                               std::to_string(i + 1) + "\")");
+        for (int i = 0; i < kConditionCount; ++i)
+            expected.push_back("SendMessageW(#" + std::to_string(1020 + i) + ", 241, " +
+                               std::to_string(c.active[i]) + ", 0)");
+        expected = Join({expected, c.enabling});
+        for (int i = 0; i < kConditionCount; ++i)
+            expected.push_back("SendMessageW(#" + std::to_string(1050 + i) + ", 197, 64, 0)");
+
+        std::vector<std::string> calls;
+        HWND page = nullptr;
+        {
+            CallRecorder recorder(GetModuleHandleW(nullptr), kPageFamilies);
+            ASSERT_TRUE(recorder.active());
+            recorder.name(g_hResInstance, "res");
+            recorder.name(reinterpret_cast<const void*>(&TitleStaticProc), "TitleStaticProc");
+            recorder.name(parent_, "sheet");
+            const WindowNames names(recorder);
+            page =
+                CreateDialogParamW(g_hResInstance, MAKEINTRESOURCEW(IDD_FORWARDING_PAGE), parent_,
+                                   ForwardingPageProc, reinterpret_cast<LPARAM>(&sheetPage));
+            ASSERT_NE(nullptr, page);
+            calls = PageCalls(recorder.calls());
+        }
+        EXPECT_TRUE(SequenceIs(calls, expected));
+        EXPECT_EQ(c.shownIndex, queried.nNoReplyIndex) << "kept in the queried record";
+        EXPECT_EQ(c.keepTemplateFonts ? 400 : 600, g_PageTheme.nTitleWeight);
+        DestroyWindow(page);
+    }
+}
+
+TEST_F(ForwardingPageSequence, TheServicesPageSetsItsFontThenInsertsItsOneEntry) {
+    const struct {
+        const char* what;
+        BOOL keepTemplateFonts;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"the template's font",
+         TRUE,
+         {"LoadStringW(res, 7408, 64)", "SendMessageW(#7206, 385, 0, ptr)"}},
+        {"the page font",
+         FALSE,
+         {"GetDC(page) = d1", "ReleaseDC(page, d1)", "SendMessageW(#1030, 48, ptr, 1)",
+          "LoadStringW(res, 7408, 64)", "SendMessageW(#7206, 385, 0, ptr)"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_bDBMUI = c.keepTemplateFonts;
+        std::vector<std::string> calls;
+        HWND page = nullptr;
+        {
+            CallRecorder recorder(GetModuleHandleW(nullptr), kPageFamilies);
+            ASSERT_TRUE(recorder.active());
+            recorder.name(g_hResInstance, "res");
+            const WindowNames names(recorder);
+            page = CreateDialogParamW(g_hResInstance, MAKEINTRESOURCEW(IDD_SERVICES_WIDE), parent_,
+                                      VideoServicesPageProc, 0);
+            ASSERT_NE(nullptr, page);
+            calls = PageCalls(recorder.calls());
+        }
+        EXPECT_TRUE(SequenceIs(calls, c.expected));
+        DestroyWindow(page);
+    }
+}
+
+} // namespace
