@@ -1,15 +1,18 @@
-// The services and forwarding pages' initialisation, call by call, against tables: on the
-// services page its font and its one entry; on the forwarding page the title painter
-// installed, the fonts, the shell's set-up, the delay list, the numbers, the boxes, what is
-// enabled for the all-calls and no-answer conditions, the number limits.
+// The services and forwarding pages' steps, call by call, against tables: on the services page
+// its font and its one entry; on the forwarding page the title painter installed, the fonts,
+// the shell's set-up, the delay list, the numbers, the boxes, what is enabled for the
+// all-calls and no-answer conditions, the number limits; and its commit, with and without a
+// change.
 #include "forwarding/forwarding_page.h"
 #include "forwarding/record.h"
+#include "forwarding/service_bridge.h"
 #include "forwarding/services_page.h"
 #include "settings/library.h"
 #include "ui_shared/sheet_common.h"
 #include "ui_shared/title_painter.h"
 
 #include "call_recorder.h"
+#include "qexstub.h"
 #include "registry_fixture.h"
 #include "ui_driver.h"
 
@@ -178,6 +181,95 @@ TEST_F(ForwardingPageSequence, TheServicesPageSetsItsFontThenInsertsItsOneEntry)
         EXPECT_TRUE(SequenceIs(calls, c.expected));
         DestroyWindow(page);
     }
+}
+
+TEST_F(ForwardingPageSequence, ACommitStoresTheStatusAndEndsOrSendsTheFilteredChange) {
+    QexStub_Reset();
+    QexStub_SetDelay(30);
+    g_bDBMUI = TRUE;
+    const struct {
+        const char* what;
+        const wchar_t* typedBusy; // typed over the queried "4"
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"nothing changed",
+         L"4",
+         {R"(RegCreateKeyExW(HKLM, "Software\QEX") = k1)", R"(RegCreateKeyExW(k1, "Phone") = k2)",
+          R"(RegSetValueExW(k2, "callforwarding", REG_DWORD, 4, 1))", "RegCloseKey(k2)",
+          "RegCloseKey(k1)", "EndDialog(page, 0)"}},
+        {"the busy number changed, typed with a blank and a capital P",
+         L"4-4 P",
+         {"FindResourceW(res, 7311, 5) = found",
+          "LoadResource(res) = loaded",
+          R"(RegCreateKeyExW(HKLM, "Software\QEX") = k1)",
+          R"(RegCreateKeyExW(k1, "VideoService") = k2)",
+          R"(RegSetValueExW(k2, "stbusy", REG_SZ, 6, "44"))",
+          "RegCloseKey(k2)",
+          "RegCloseKey(k1)",
+          "RegFlushKey(HKLM)",
+          R"(LoadLibraryW("QEX3GVT.dll") = m1)",
+          R"(GetProcAddress(m1, "QEX3GVT_SSCancel") = found)",
+          R"(GetProcAddress(m1, "QEX3GVT_GetCF") = found)",
+          R"(GetProcAddress(m1, "QEX3GVT_SetCF") = found)",
+          R"(GetProcAddress(m1, "QEX3GVT_GetVersion") = found)",
+          R"(QEX3GVT_SetCF(dialog, 1135, [0 1 "1"] [1 0 "44"] [0 0 "2"] 20 [0 0 "3"]))",
+          R"(RegCreateKeyExW(HKLM, "Software\QEX") = k3)",
+          R"(RegCreateKeyExW(k3, "Phone") = k4)",
+          R"(RegSetValueExW(k4, "callforwarding", REG_DWORD, 4, 1))",
+          "RegCloseKey(k4)",
+          "RegCloseKey(k3)",
+          "EndDialog(dialog, 1)",
+          "EndDialog(page, 1)"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        VideoForwardingRecord queried = {};
+        const wchar_t* numbers[] = {L"1", L"2", L"3", L"4"};
+        for (int i = 0; i < kConditionCount; ++i)
+            wcscpy(queried.szNumber[i], numbers[i]);
+        queried.bActive[kAllCalls] = TRUE;
+        queried.nNoReplyIndex = 3;
+        PROPSHEETPAGEW sheetPage = {};
+        sheetPage.dwSize = sizeof sheetPage;
+        sheetPage.lParam = reinterpret_cast<LPARAM>(&queried);
+        UnloadServiceModule();
+        std::vector<std::string> calls;
+        {
+            CallRecorder recorder(GetModuleHandleW(nullptr),
+                                  CallRecorder::kRegistry | CallRecorder::kLoader | kPageFamilies);
+            ASSERT_TRUE(recorder.active());
+            recorder.name(g_hResInstance, "res");
+            recorder.name(parent_, "sheet");
+            const WindowNames names(recorder);
+            const HWND page =
+                CreateDialogParamW(g_hResInstance, MAKEINTRESOURCEW(IDD_FORWARDING_PAGE), parent_,
+                                   ForwardingPageProc, reinterpret_cast<LPARAM>(&sheetPage));
+            ASSERT_NE(nullptr, page);
+            SetDlgItemTextW(page, IDC_CONDITION_NUMBER + kBusy, c.typedBusy);
+            const size_t opened = recorder.calls().size();
+            ForwardingPageProc(page, WM_COMMAND, IDOK, 0);
+            const std::vector<std::string> recorded = recorder.calls();
+            const std::vector<std::string> all =
+                PageCalls({recorded.begin() + static_cast<long>(opened), recorded.end()});
+            // From the commit on: the fields are read in an order of the page's own, and the
+            // update dialog's centring is its own table's.
+            for (const std::string& line : all) {
+                if (line.find(", 240, 0, 0)") != std::string::npos ||
+                    line.find(", 327, 0, 0)") != std::string::npos ||
+                    line.rfind("GetSystemMetrics(", 0) == 0 ||
+                    line.rfind("GetWindowRect(", 0) == 0 || line.rfind("MoveWindow(", 0) == 0)
+                    continue;
+                calls.push_back(line);
+            }
+            DestroyWindow(page);
+        }
+        // The desktop sheet is ended with the page.
+        EXPECT_TRUE(SequenceIs(
+            calls, Join({c.expected,
+                         {"SendMessageW(sheet, 11, 0, 0)", "PostMessageW(sheet, 1137, 5, 0)"}})));
+        ASSERT_TRUE(QexStub_WaitIdle(uitest::kWaitMs));
+    }
+    UnloadServiceModule();
 }
 
 } // namespace

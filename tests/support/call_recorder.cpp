@@ -1349,7 +1349,8 @@ LRESULT CALLBACK WindowNames::Created(int code, WPARAM wParam, LPARAM lParam) {
         name += static_cast<char>(*c);
     CallRecorder& recorder = g_windowNames->recorder_;
     if (name == "#32770") {
-        recorder.name(window, "page");
+        recorder.name(window, g_windowNames->pageNamed_ ? "dialog" : "page");
+        g_windowNames->pageNamed_ = true;
     } else {
         const auto id = static_cast<unsigned>(reinterpret_cast<UINT_PTR>(create->hMenu));
         recorder.name(window, "#" + std::to_string(id));

@@ -98,8 +98,9 @@ std::vector<std::string> TopLevel(const std::vector<std::string>& calls,
 // the same message sent to the item ("#" and its id).
 std::vector<std::string> PageCalls(const std::vector<std::string>& calls);
 
-// Names the windows this thread creates while it lives: a dialog (class #32770) "page", a
-// child "#" and its id, and each child's first window procedure "<class> proc".
+// Names the windows this thread creates while it lives: the first dialog (class #32770)
+// "page", later ones "dialog", a child "#" and its id, and each child's first window
+// procedure "<class> proc".
 class WindowNames {
   public:
     explicit WindowNames(CallRecorder& recorder);
@@ -111,6 +112,7 @@ class WindowNames {
     static LRESULT CALLBACK Created(int code, WPARAM wParam, LPARAM lParam);
     CallRecorder& recorder_;
     HHOOK hook_ = nullptr;
+    bool pageNamed_ = false;
 };
 
 // Compares recorded calls with an expected table; on a difference, names its position and
