@@ -59,7 +59,7 @@ struct DialogCase {
     UINT failing;             // reports of failure before the network answers
     std::vector<int> answers; // of the boxes, in turn
     bool cancel;              // the user gives the dialog's cancel command while it waits
-    // The calls after the dialog is centred; "LOAD" stands for the bridge's loading.
+    // The calls after the dialog is centred.
     std::vector<std::string> expected;
 };
 
