@@ -1,11 +1,13 @@
 // The services and forwarding pages' steps, call by call, against tables: on the services page
-// its font and its one entry; on the forwarding page the title painter installed, the fonts,
-// the shell's set-up, the delay list, the numbers, the boxes, what is enabled for the
-// all-calls and no-answer conditions, the number limits; and its commit, with and without a
+// its font and its one entry, and the opening of the selected service (the query, then the
+// forwarding sheet unless the query was given up); on the forwarding page the title painter
+// installed, the fonts, the shell's set-up, the delay list, the numbers, the boxes, what is enabled
+// for the all-calls and no-answer conditions, the number limits; and its commit, with and without a
 // change.
 #include "forwarding/forwarding_page.h"
 #include "forwarding/record.h"
 #include "forwarding/service_bridge.h"
+#include "forwarding/service_dialogs.h"
 #include "forwarding/services_page.h"
 #include "settings/library.h"
 #include "ui_shared/sheet_common.h"
@@ -19,6 +21,7 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -269,6 +272,102 @@ TEST_F(ForwardingPageSequence, ACommitStoresTheStatusAndEndsOrSendsTheFilteredCh
                          {"SendMessageW(sheet, 11, 0, 0)", "PostMessageW(sheet, 1137, 5, 0)"}})));
         ASSERT_TRUE(QexStub_WaitIdle(uitest::kWaitMs));
     }
+    UnloadServiceModule();
+}
+
+TEST_F(ForwardingPageSequence, OpeningCallForwardingQueriesThenShowsTheSheetUnlessGivenUp) {
+    const std::vector<std::string> query = {
+        "FindResourceW(res, 7310, 5) = found",
+        "LoadResource(res) = loaded",
+        R"(LoadLibraryW("QEX3GVT.dll") = m1)",
+        R"(GetProcAddress(m1, "QEX3GVT_SSCancel") = found)",
+        R"(GetProcAddress(m1, "QEX3GVT_GetCF") = found)",
+        R"(GetProcAddress(m1, "QEX3GVT_SetCF") = found)",
+        R"(GetProcAddress(m1, "QEX3GVT_GetVersion") = found)",
+        R"(QEX3GVT_GetCF(dialog, 1135, [1 0 ""] [1 0 ""] [1 0 ""] 0 [1 0 ""]))"};
+    const std::vector<std::string> cacheRead = {
+        R"(RegCreateKeyExW(HKLM, "Software\QEX") = k1)",
+        R"(RegCreateKeyExW(k1, "VideoService") = k2)",
+        R"(RegQueryValueExW(k2, "stbusy", 259) = 2)",
+        R"(RegQueryValueExW(k2, "stAllCall", 259) = 2)",
+        R"(RegQueryValueExW(k2, "stNoAns", 259) = 2)",
+        R"(RegQueryValueExW(k2, "stUnavailiable", 259) = 2)",
+        "RegCloseKey(k2)",
+        "RegCloseKey(k1)"};
+    const struct {
+        const char* what;
+        bool selected;
+        UINT failing;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"nothing selected", false, 0, {"SendMessageW(#7206, 392, 0, 0)"}},
+        {"call forwarding answered", true, 0,
+         Join(
+             {{"SendMessageW(#7206, 392, 0, 0)"},
+              query,
+              cacheRead,
+              {"EndDialog(dialog, 1)", "PropertySheetW(40, 0x108, page, res, \"\", 1 pages from 0, "
+                                       "ForwardingSheetCallback) = 0"}})},
+        {"call forwarding failing and given up", true, 1,
+         Join({{"SendMessageW(#7206, 392, 0, 0)"},
+               query,
+               {"MessageBoxW(dialog, 53) = 2", "EndDialog(dialog, 1)"}})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QexStub_Reset();
+        QexStub_SetDelay(30);
+        QexStub_SetFailNext(c.failing);
+        g_QueryRequest = {};
+        g_bDBMUI = TRUE;
+        g_bModalPending = FALSE;
+        UnloadServiceModule();
+        std::vector<std::string> calls;
+        std::vector<std::string> recorded;
+        {
+            CallRecorder recorder(GetModuleHandleW(nullptr),
+                                  CallRecorder::kRegistry | CallRecorder::kLoader | kPageFamilies);
+            ASSERT_TRUE(recorder.active());
+            recorder.name(g_hResInstance, "res");
+            recorder.name(reinterpret_cast<const void*>(&ForwardingSheetCallback),
+                          "ForwardingSheetCallback");
+            recorder.name(reinterpret_cast<const void*>(&ForwardingPageProc), "ForwardingPageProc");
+            recorder.setSheetResult(0);
+            recorder.answerBoxes({IDCANCEL});
+            const WindowNames names(recorder);
+            const HWND page =
+                CreateDialogParamW(g_hResInstance, MAKEINTRESOURCEW(IDD_SERVICES_WIDE), parent_,
+                                   VideoServicesPageProc, 0);
+            ASSERT_NE(nullptr, page);
+            if (c.selected)
+                SendDlgItemMessageW(page, IDC_SERVICES_LIST, LB_SETCURSEL, 0, 0);
+            const size_t opened = recorder.calls().size();
+            VideoServicesPageProc(page, WM_COMMAND, IDC_SERVICES_OPEN, 0);
+            recorded = recorder.calls();
+            // The query dialog's centring and its box's strings are its own table's.
+            for (const std::string& line :
+                 PageCalls({recorded.begin() + static_cast<long>(opened), recorded.end()})) {
+                if (line.rfind("GetSystemMetrics(", 0) == 0 ||
+                    line.rfind("GetWindowRect(", 0) == 0 || line.rfind("MoveWindow(", 0) == 0 ||
+                    line.rfind("LoadStringW(", 0) == 0)
+                    continue;
+                calls.push_back(line);
+            }
+            DestroyWindow(page);
+        }
+        EXPECT_TRUE(SequenceIs(calls, c.expected));
+        // The sheet's one page, with the queried record.
+        const auto sheet = std::find_if(recorded.begin(), recorded.end(), [](const std::string& l) {
+            return l.rfind("PropertySheetW(", 0) == 0;
+        });
+        if (sheet != recorded.end()) {
+            ASSERT_NE(recorded.end(), sheet + 1);
+            EXPECT_EQ("  page(40, 0x0, res, 7306, ForwardingPageProc, ptr)", *(sheet + 1));
+        }
+        EXPECT_TRUE(g_bModalPending);
+        ASSERT_TRUE(QexStub_WaitIdle(uitest::kWaitMs));
+    }
+    g_bModalPending = FALSE;
     UnloadServiceModule();
 }
 
