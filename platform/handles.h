@@ -99,9 +99,13 @@ class SelectedObject {
         : dc_(dc), previous_(object != nullptr ? SelectObject(dc, object) : nullptr) {}
     SelectedObject(const SelectedObject&) = delete;
     SelectedObject& operator=(const SelectedObject&) = delete;
-    ~SelectedObject() {
+    ~SelectedObject() { restore(); }
+
+    // Selects the previous object back now rather than at the end of the scope.
+    void restore() noexcept {
         if (previous_ != nullptr)
             SelectObject(dc_, previous_);
+        previous_ = nullptr;
     }
 
   private:

@@ -37,12 +37,12 @@ void PaintTitle(HWND window) noexcept {
         return;
     RECT r = {};
     GetClientRect(window, &r);
-    const handles::Font font(CreateTitleFont());
-    const handles::SelectedObject selectedFont(dc, font.get());
+    handles::Font font(CreateTitleFont());
+    handles::SelectedObject selectedFont(dc, font.get());
 
     const bool ownFill = (theme.dwThemeFlags & PageTheme::kFillOwnBackground) != 0;
-    const handles::Brush ownBrush(ownFill ? CreateSolidBrush(theme.crBackground) : nullptr);
-    const handles::SelectedObject selectedBrush(dc, ownBrush.get());
+    handles::Brush ownBrush(ownFill ? CreateSolidBrush(theme.crBackground) : nullptr);
+    handles::SelectedObject selectedBrush(dc, ownBrush.get());
     if (ownFill) {
         FillRect(dc, &r, ownBrush.get());
     } else {
@@ -54,8 +54,8 @@ void PaintTitle(HWND window) noexcept {
             FillRect(dc, &r, parentBrush);
     }
 
-    const handles::Pen pen(CreatePen(PS_SOLID, theme.nLineWidth, theme.crLine));
-    const handles::SelectedObject selectedPen(dc, pen.get());
+    handles::Pen pen(CreatePen(PS_SOLID, theme.nLineWidth, theme.crLine));
+    handles::SelectedObject selectedPen(dc, pen.get());
     MoveToEx(dc, r.left, r.bottom - theme.nLineWidth, nullptr);
     LineTo(dc, r.right + 1, r.bottom - theme.nLineWidth);
 
@@ -70,6 +70,13 @@ void PaintTitle(HWND window) noexcept {
     DrawTextW(dc, text, -1, &r, theme.uDrawTextFormat | DT_WORD_ELLIPSIS);
     SetTextColor(dc, previousColour);
     SetBkMode(dc, previousMode);
+    // Given back in the order they were made: font, brush, pen.
+    selectedFont.restore();
+    font.reset();
+    selectedBrush.restore();
+    ownBrush.reset();
+    selectedPen.restore();
+    pen.reset();
 }
 
 } // namespace

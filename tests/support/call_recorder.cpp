@@ -37,6 +37,8 @@ struct CallRecorder::State {
     std::function<LONG(const std::string&)> keyRule;
     bool sheetScripted = false;
     INT_PTR sheetResult = 0;
+    bool boxesScripted = false;
+    std::vector<int> boxAnswers; // the next box's answer last
     bool holdWaits = false;
     HANDLE grown = CreateEventW(nullptr, FALSE, FALSE, nullptr);
     HANDLE passes = CreateSemaphoreW(nullptr, 0, 1 << 20, nullptr);
@@ -179,6 +181,7 @@ decltype(&RegQueryValueExW) g_regQuery;
 decltype(&RegSetValueExW) g_regSet;
 decltype(&RegDeleteValueW) g_regDelete;
 decltype(&RegCloseKey) g_regClose;
+decltype(&RegFlushKey) g_regFlush;
 decltype(&RegistryGetDWORD) g_registryGetDword;
 
 std::string AccessOf(REGSAM sam) {
@@ -271,6 +274,11 @@ LONG WINAPI RecordRegDeleteValueW(HKEY key, LPCWSTR name) {
 LONG WINAPI RecordRegCloseKey(HKEY key) {
     Begin("RegCloseKey(" + NameOf(key) + ")");
     return g_regClose(key);
+}
+
+LONG WINAPI RecordRegFlushKey(HKEY key) {
+    Begin("RegFlushKey(" + NameOf(key) + ")");
+    return g_regFlush(key);
 }
 
 HRESULT WINAPI RecordRegistryGetDWORD(HKEY root, LPCWSTR subkey, LPCWSTR name, DWORD* value) {
@@ -717,6 +725,379 @@ INT_PTR WINAPI RecordPropertySheetW(LPCPROPSHEETHEADERW header) {
     return result;
 }
 
+// --- what a page or dialog sends and asks
+
+decltype(&SendMessageW) g_sendMessage;
+decltype(&SendDlgItemMessageW) g_sendDlgItemMessage;
+decltype(&MoveWindow) g_moveWindow;
+decltype(&MessageBoxW) g_messageBox;
+decltype(&EndDialog) g_endDialog;
+
+// A message's argument as a name, a number, or, an address that differs from run to run, "ptr".
+std::string ArgumentOf(LPARAM value) {
+    const std::string name = ParamOf(value);
+    if (name.rfind("0x", 0) != 0)
+        return name;
+    const auto number = static_cast<unsigned long>(value);
+    return number < 0x10000 ? std::to_string(number) : "ptr";
+}
+
+std::string MessageOf(UINT message, WPARAM wParam, LPARAM lParam) {
+    return Format("%u, ", message) + ArgumentOf(static_cast<LPARAM>(wParam)) + ", " +
+           ArgumentOf(lParam);
+}
+
+LRESULT WINAPI RecordSendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    Begin("SendMessageW(" + NameOf(window) + ", " + MessageOf(message, wParam, lParam) + ")");
+    const Nested nested;
+    return g_sendMessage(window, message, wParam, lParam);
+}
+
+LRESULT WINAPI RecordSendDlgItemMessageW(HWND dialog, int id, UINT message, WPARAM wParam,
+                                         LPARAM lParam) {
+    Begin("SendDlgItemMessageW(" + NameOf(dialog) + Format(", %d, ", id) +
+          MessageOf(message, wParam, lParam) + ")");
+    const Nested nested;
+    return g_sendDlgItemMessage(dialog, id, message, wParam, lParam);
+}
+
+BOOL WINAPI RecordMoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint) {
+    Begin("MoveWindow(" + NameOf(window) +
+          Format(", %d, %d, %d, %d, %s)", x, y, width, height, repaint ? "repaint" : "no repaint"));
+    const Nested nested;
+    return g_moveWindow(window, x, y, width, height, repaint);
+}
+
+int WINAPI RecordMessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT style) {
+    bool scripted;
+    int answer = IDCANCEL;
+    {
+        Locked locked;
+        scripted = g_state->boxesScripted;
+        if (scripted && !g_state->boxAnswers.empty()) {
+            answer = g_state->boxAnswers.back();
+            g_state->boxAnswers.pop_back();
+        } else if (scripted) {
+            ADD_FAILURE() << "a message box beyond the answers given";
+        }
+    }
+    const long line = Begin("MessageBoxW(" + NameOf(owner) + Format(", %u)", style));
+    const Nested nested;
+    if (!scripted)
+        answer = g_messageBox(owner, text, caption, style);
+    End(line, std::to_string(answer));
+    return answer;
+}
+
+BOOL WINAPI RecordEndDialog(HWND dialog, INT_PTR result) {
+    Begin("EndDialog(" + NameOf(dialog) + Format(", %ld)", static_cast<long>(result)));
+    return g_endDialog(dialog, result);
+}
+
+// --- painting
+
+decltype(&GetSysColor) g_getSysColor;
+decltype(&BeginPaint) g_beginPaint;
+decltype(&EndPaint) g_endPaint;
+decltype(&GetClientRect) g_getClientRect;
+decltype(&GetParent) g_getParent;
+decltype(&GetWindowTextW) g_getWindowText;
+decltype(&CreateFontIndirectW) g_createFontIndirect;
+decltype(&CreateSolidBrush) g_createSolidBrush;
+decltype(&CreatePen) g_createPen;
+decltype(&SelectObject) g_selectObject;
+decltype(&DeleteObject) g_deleteObject;
+decltype(&FillRect) g_fillRect;
+decltype(&MoveToEx) g_moveToEx;
+decltype(&LineTo) g_lineTo;
+decltype(&SetBkMode) g_setBkMode;
+decltype(&SetTextColor) g_setTextColor;
+decltype(&DrawTextW) g_drawText;
+
+std::string RectOf(const RECT* r) {
+    return r == nullptr ? "null" : Format("%ld %ld %ld %ld", r->left, r->top, r->right, r->bottom);
+}
+
+// A handle the test did not name, named on first sight with the prefix.
+std::string NamedOr(const void* handle, char prefix) {
+    const std::string name = NameOf(handle);
+    return name != "ptr" ? name : Assign(handle, prefix);
+}
+
+DWORD WINAPI RecordGetSysColor(int index) {
+    const long line = Begin(Format("GetSysColor(%d)", index));
+    const DWORD colour = g_getSysColor(index);
+    End(line, Format("0x%06lx", colour));
+    return colour;
+}
+
+HDC WINAPI RecordBeginPaint(HWND window, PAINTSTRUCT* paint) {
+    const long line = Begin("BeginPaint(" + NameOf(window) + ")");
+    const HDC dc = g_beginPaint(window, paint);
+    End(line, dc == nullptr ? "null" : Assign(dc, 'd'));
+    return dc;
+}
+
+BOOL WINAPI RecordEndPaint(HWND window, const PAINTSTRUCT* paint) {
+    Begin("EndPaint(" + NameOf(window) + ")");
+    return g_endPaint(window, paint);
+}
+
+BOOL WINAPI RecordGetClientRect(HWND window, RECT* rect) {
+    const long line = Begin("GetClientRect(" + NameOf(window) + ")");
+    const BOOL ok = g_getClientRect(window, rect);
+    End(line, ok ? RectOf(rect) : "failed");
+    return ok;
+}
+
+HWND WINAPI RecordGetParent(HWND window) {
+    const long line = Begin("GetParent(" + NameOf(window) + ")");
+    const HWND parent = g_getParent(window);
+    End(line, NameOf(parent));
+    return parent;
+}
+
+int WINAPI RecordGetWindowTextW(HWND window, LPWSTR text, int size) {
+    std::string call = "GetWindowTextW(" + NameOf(window) + Format(", %d", size);
+    if (text != nullptr && size > 0 && text[0] != 0)
+        call += ", buffer not cleared";
+    Begin(call + ")");
+    return g_getWindowText(window, text, size);
+}
+
+HFONT WINAPI RecordCreateFontIndirectW(const LOGFONTW* f) {
+    std::string call =
+        Format("CreateFontIndirectW(height %ld, weight %ld", f->lfHeight, f->lfWeight);
+    if (f->lfWidth != 0 || f->lfEscapement != 0 || f->lfOrientation != 0)
+        call += Format(", width %ld, escapement %ld, orientation %ld", f->lfWidth, f->lfEscapement,
+                       f->lfOrientation);
+    if (f->lfItalic != 0 || f->lfUnderline != 0 || f->lfStrikeOut != 0)
+        call += Format(", italic %u, underline %u, strike-out %u", f->lfItalic, f->lfUnderline,
+                       f->lfStrikeOut);
+    call += Format(", charset %u, out %u, clip %u, quality %u, pitch %u, ", f->lfCharSet,
+                   f->lfOutPrecision, f->lfClipPrecision, f->lfQuality, f->lfPitchAndFamily) +
+            Quoted(f->lfFaceName) + ")";
+    const long line = Begin(call);
+    const HFONT font = g_createFontIndirect(f);
+    End(line, font == nullptr ? "null" : Assign(font, 'g'));
+    return font;
+}
+
+HBRUSH WINAPI RecordCreateSolidBrush(COLORREF colour) {
+    const long line = Begin(Format("CreateSolidBrush(0x%06lx)", colour));
+    const HBRUSH brush = g_createSolidBrush(colour);
+    End(line, brush == nullptr ? "null" : Assign(brush, 'g'));
+    return brush;
+}
+
+HPEN WINAPI RecordCreatePen(int style, int width, COLORREF colour) {
+    const long line = Begin(Format("CreatePen(%d, %d, 0x%06lx)", style, width, colour));
+    const HPEN pen = g_createPen(style, width, colour);
+    End(line, pen == nullptr ? "null" : Assign(pen, 'g'));
+    return pen;
+}
+
+HGDIOBJ WINAPI RecordSelectObject(HDC dc, HGDIOBJ object) {
+    const long line = Begin("SelectObject(" + NameOf(dc) + ", " + NameOf(object) + ")");
+    const HGDIOBJ previous = g_selectObject(dc, object);
+    End(line, previous == nullptr ? "null" : NamedOr(previous, 'o'));
+    return previous;
+}
+
+BOOL WINAPI RecordDeleteObject(HGDIOBJ object) {
+    Begin("DeleteObject(" + NameOf(object) + ")");
+    return g_deleteObject(object);
+}
+
+int WINAPI RecordFillRect(HDC dc, const RECT* rect, HBRUSH brush) {
+    Begin("FillRect(" + NameOf(dc) + ", " + RectOf(rect) + ", " + NameOf(brush) + ")");
+    return g_fillRect(dc, rect, brush);
+}
+
+BOOL WINAPI RecordMoveToEx(HDC dc, int x, int y, POINT* previous) {
+    Begin("MoveToEx(" + NameOf(dc) + Format(", %d, %d", x, y) + (previous ? ", previous)" : ")"));
+    return g_moveToEx(dc, x, y, previous);
+}
+
+BOOL WINAPI RecordLineTo(HDC dc, int x, int y) {
+    Begin("LineTo(" + NameOf(dc) + Format(", %d, %d)", x, y));
+    return g_lineTo(dc, x, y);
+}
+
+int WINAPI RecordSetBkMode(HDC dc, int mode) {
+    const long line = Begin("SetBkMode(" + NameOf(dc) + Format(", %d)", mode));
+    const int previous = g_setBkMode(dc, mode);
+    End(line, std::to_string(previous));
+    return previous;
+}
+
+COLORREF WINAPI RecordSetTextColor(HDC dc, COLORREF colour) {
+    const long line = Begin("SetTextColor(" + NameOf(dc) + Format(", 0x%06lx)", colour));
+    const COLORREF previous = g_setTextColor(dc, colour);
+    End(line, Format("0x%06lx", previous));
+    return previous;
+}
+
+int WINAPI RecordDrawTextW(HDC dc, LPCWSTR text, int length, RECT* rect, UINT format) {
+    Begin("DrawTextW(" + NameOf(dc) + ", " + Quoted(text) + Format(", %d, ", length) +
+          RectOf(rect) + Format(", 0x%x)", format));
+    return g_drawText(dc, text, length, rect, format);
+}
+
+// --- a page's layout
+
+decltype(&FindResourceW) g_findResource;
+decltype(&LoadResource) g_loadResource;
+decltype(&BeginDeferWindowPos) g_beginDefer;
+decltype(&DeferWindowPos) g_defer;
+decltype(&EndDeferWindowPos) g_endDefer;
+decltype(&MapDialogRect) g_mapDialogRect;
+decltype(&GetWindowRect) g_getWindowRect;
+decltype(&ScreenToClient) g_screenToClient;
+decltype(&SetScrollInfo) g_setScrollInfo;
+decltype(&SetWindowPos) g_setWindowPos;
+decltype(&EnableWindow) g_enableWindow;
+decltype(&GetDC) g_getDC;
+decltype(&ReleaseDC) g_releaseDC;
+decltype(&GetWindow) g_getWindow;
+decltype(&GetClassNameW) g_getClassName;
+decltype(&SetDlgItemTextW) g_setDlgItemText;
+decltype(&SHDoneButton) g_shDoneButton;
+decltype(&SHInitDialog) g_shInitDialog;
+
+std::string ResourceOf(LPCWSTR name) {
+    return IS_INTRESOURCE(name)
+               ? std::to_string(static_cast<unsigned>(reinterpret_cast<UINT_PTR>(name)))
+               : Quoted(name);
+}
+
+HRSRC WINAPI RecordFindResourceW(HMODULE module, LPCWSTR name, LPCWSTR type) {
+    const long line = Begin("FindResourceW(" + NameOf(module) + ", " + ResourceOf(name) + ", " +
+                            ResourceOf(type) + ")");
+    const HRSRC found = g_findResource(module, name, type);
+    End(line, found == nullptr ? "null" : "found");
+    return found;
+}
+
+HGLOBAL WINAPI RecordLoadResource(HMODULE module, HRSRC resource) {
+    const long line = Begin("LoadResource(" + NameOf(module) + ")");
+    const HGLOBAL loaded = g_loadResource(module, resource);
+    End(line, loaded == nullptr ? "null" : "loaded");
+    return loaded;
+}
+
+HDWP WINAPI RecordBeginDeferWindowPos(int count) {
+    const long line = Begin(Format("BeginDeferWindowPos(%d)", count));
+    const HDWP block = g_beginDefer(count);
+    End(line, block == nullptr ? "null" : Assign(block, 'b'));
+    return block;
+}
+
+// Deferred moves keep their block's name: the platform may hand back another handle.
+HDWP WINAPI RecordDeferWindowPos(HDWP block, HWND window, HWND after, int x, int y, int width,
+                                 int height, UINT flags) {
+    const std::string name = NameOf(block);
+    const long line =
+        Begin("DeferWindowPos(" + name + ", " + NameOf(window) + ", " + NameOf(after) +
+              Format(", %d, %d, %d, %d, 0x%x)", x, y, width, height, flags));
+    const HDWP next = g_defer(block, window, after, x, y, width, height, flags);
+    if (next != nullptr && next != block) {
+        Locked locked;
+        g_state->names[next] = name;
+    }
+    End(line, next == nullptr ? "null" : name);
+    return next;
+}
+
+BOOL WINAPI RecordEndDeferWindowPos(HDWP block) {
+    Begin("EndDeferWindowPos(" + NameOf(block) + ")");
+    const Nested nested;
+    return g_endDefer(block);
+}
+
+BOOL WINAPI RecordMapDialogRect(HWND dialog, RECT* rect) {
+    Begin("MapDialogRect(" + NameOf(dialog) + ", " + RectOf(rect) + ")");
+    return g_mapDialogRect(dialog, rect);
+}
+
+BOOL WINAPI RecordGetWindowRect(HWND window, RECT* rect) {
+    Begin("GetWindowRect(" + NameOf(window) + ")");
+    return g_getWindowRect(window, rect);
+}
+
+BOOL WINAPI RecordScreenToClient(HWND window, POINT* point) {
+    Begin("ScreenToClient(" + NameOf(window) + ")");
+    return g_screenToClient(window, point);
+}
+
+int WINAPI RecordSetScrollInfo(HWND window, int bar, LPCSCROLLINFO info, BOOL redraw) {
+    std::string call = "SetScrollInfo(" + NameOf(window) + Format(", %d, ", bar);
+    call += info == nullptr ? "null"
+                            : Format("%u, 0x%x, %d %d, page %u, pos %d", info->cbSize, info->fMask,
+                                     info->nMin, info->nMax, info->nPage, info->nPos);
+    Begin(call + (redraw ? ", redraw)" : ")"));
+    const Nested nested;
+    return g_setScrollInfo(window, bar, info, redraw);
+}
+
+BOOL WINAPI RecordSetWindowPos(HWND window, HWND after, int x, int y, int width, int height,
+                               UINT flags) {
+    Begin("SetWindowPos(" + NameOf(window) + ", " + NameOf(after) +
+          Format(", %d, %d, %d, %d, 0x%x)", x, y, width, height, flags));
+    const Nested nested;
+    return g_setWindowPos(window, after, x, y, width, height, flags);
+}
+
+BOOL WINAPI RecordEnableWindow(HWND window, BOOL enable) {
+    Begin("EnableWindow(" + NameOf(window) + (enable ? ", TRUE)" : ", FALSE)"));
+    const Nested nested;
+    return g_enableWindow(window, enable);
+}
+
+HDC WINAPI RecordGetDC(HWND window) {
+    const long line = Begin("GetDC(" + NameOf(window) + ")");
+    const HDC dc = g_getDC(window);
+    End(line, dc == nullptr ? "null" : Assign(dc, 'd'));
+    return dc;
+}
+
+int WINAPI RecordReleaseDC(HWND window, HDC dc) {
+    Begin("ReleaseDC(" + NameOf(window) + ", " + NameOf(dc) + ")");
+    return g_releaseDC(window, dc);
+}
+
+HWND WINAPI RecordGetWindow(HWND window, UINT relation) {
+    const long line = Begin("GetWindow(" + NameOf(window) + Format(", %u)", relation));
+    const HWND found = g_getWindow(window, relation);
+    End(line, NameOf(found));
+    return found;
+}
+
+int WINAPI RecordGetClassNameW(HWND window, LPWSTR name, int size) {
+    const long line = Begin("GetClassNameW(" + NameOf(window) + Format(", %d)", size));
+    const int length = g_getClassName(window, name, size);
+    End(line, length > 0 ? Quoted(name) : "0");
+    return length;
+}
+
+BOOL WINAPI RecordSetDlgItemTextW(HWND dialog, int id, LPCWSTR text) {
+    Begin("SetDlgItemTextW(" + NameOf(dialog) + Format(", %d, ", id) + Quoted(text) + ")");
+    const Nested nested;
+    return g_setDlgItemText(dialog, id, text);
+}
+
+BOOL WINAPI RecordSHDoneButton(HWND window, DWORD state) {
+    Begin("SHDoneButton(" + NameOf(window) + Format(", %lu)", state));
+    return g_shDoneButton(window, state);
+}
+
+BOOL WINAPI RecordSHInitDialog(PSHINITDLGINFO info) {
+    Begin("SHInitDialog(" + NameOf(info->hDlg) +
+          Format(", mask %lu, flags 0x%lx)", info->dwMask, info->dwFlags));
+    const Nested nested;
+    return g_shInitDialog(info);
+}
+
 // An import the module does not make is not recorded: a table that expects its calls fails.
 template <typename F>
 void Patch(HMODULE module, const char* dll, const char* function, F& original, F hook) {
@@ -745,6 +1126,7 @@ CallRecorder::CallRecorder(HMODULE module, unsigned families) {
         Patch(module, "advapi32.dll", "RegSetValueExW", g_regSet, &RecordRegSetValueExW);
         Patch(module, "advapi32.dll", "RegDeleteValueW", g_regDelete, &RecordRegDeleteValueW);
         Patch(module, "advapi32.dll", "RegCloseKey", g_regClose, &RecordRegCloseKey);
+        Patch(module, "advapi32.dll", "RegFlushKey", g_regFlush, &RecordRegFlushKey);
         Patch(module, "aygshell.dll", "RegistryGetDWORD", g_registryGetDword,
               &RecordRegistryGetDWORD);
     }
@@ -779,6 +1161,55 @@ CallRecorder::CallRecorder(HMODULE module, unsigned families) {
         Patch(module, "user32.dll", "CallWindowProcW", g_callWindowProc, &RecordCallWindowProcW);
         Patch(module, "aygshell.dll", "SHCreateMenuBar", g_shCreateMenuBar, &RecordSHCreateMenuBar);
         Patch(module, "comctl32.dll", "PropertySheetW", g_propertySheet, &RecordPropertySheetW);
+    }
+    if (families & kDialog) {
+        Patch(module, "user32.dll", "SendMessageW", g_sendMessage, &RecordSendMessageW);
+        Patch(module, "user32.dll", "SendDlgItemMessageW", g_sendDlgItemMessage,
+              &RecordSendDlgItemMessageW);
+        Patch(module, "user32.dll", "MoveWindow", g_moveWindow, &RecordMoveWindow);
+        Patch(module, "user32.dll", "MessageBoxW", g_messageBox, &RecordMessageBoxW);
+        Patch(module, "user32.dll", "EndDialog", g_endDialog, &RecordEndDialog);
+    }
+    if (families & kPaint) {
+        Patch(module, "user32.dll", "GetSysColor", g_getSysColor, &RecordGetSysColor);
+        Patch(module, "user32.dll", "BeginPaint", g_beginPaint, &RecordBeginPaint);
+        Patch(module, "user32.dll", "EndPaint", g_endPaint, &RecordEndPaint);
+        Patch(module, "user32.dll", "GetClientRect", g_getClientRect, &RecordGetClientRect);
+        Patch(module, "user32.dll", "GetParent", g_getParent, &RecordGetParent);
+        Patch(module, "user32.dll", "GetWindowTextW", g_getWindowText, &RecordGetWindowTextW);
+        Patch(module, "user32.dll", "FillRect", g_fillRect, &RecordFillRect);
+        Patch(module, "user32.dll", "DrawTextW", g_drawText, &RecordDrawTextW);
+        Patch(module, "gdi32.dll", "CreateFontIndirectW", g_createFontIndirect,
+              &RecordCreateFontIndirectW);
+        Patch(module, "gdi32.dll", "CreateSolidBrush", g_createSolidBrush, &RecordCreateSolidBrush);
+        Patch(module, "gdi32.dll", "CreatePen", g_createPen, &RecordCreatePen);
+        Patch(module, "gdi32.dll", "SelectObject", g_selectObject, &RecordSelectObject);
+        Patch(module, "gdi32.dll", "DeleteObject", g_deleteObject, &RecordDeleteObject);
+        Patch(module, "gdi32.dll", "MoveToEx", g_moveToEx, &RecordMoveToEx);
+        Patch(module, "gdi32.dll", "LineTo", g_lineTo, &RecordLineTo);
+        Patch(module, "gdi32.dll", "SetBkMode", g_setBkMode, &RecordSetBkMode);
+        Patch(module, "gdi32.dll", "SetTextColor", g_setTextColor, &RecordSetTextColor);
+    }
+    if (families & kLayout) {
+        Patch(module, "kernel32.dll", "FindResourceW", g_findResource, &RecordFindResourceW);
+        Patch(module, "kernel32.dll", "LoadResource", g_loadResource, &RecordLoadResource);
+        Patch(module, "user32.dll", "BeginDeferWindowPos", g_beginDefer,
+              &RecordBeginDeferWindowPos);
+        Patch(module, "user32.dll", "DeferWindowPos", g_defer, &RecordDeferWindowPos);
+        Patch(module, "user32.dll", "EndDeferWindowPos", g_endDefer, &RecordEndDeferWindowPos);
+        Patch(module, "user32.dll", "MapDialogRect", g_mapDialogRect, &RecordMapDialogRect);
+        Patch(module, "user32.dll", "GetWindowRect", g_getWindowRect, &RecordGetWindowRect);
+        Patch(module, "user32.dll", "ScreenToClient", g_screenToClient, &RecordScreenToClient);
+        Patch(module, "user32.dll", "SetScrollInfo", g_setScrollInfo, &RecordSetScrollInfo);
+        Patch(module, "user32.dll", "SetWindowPos", g_setWindowPos, &RecordSetWindowPos);
+        Patch(module, "user32.dll", "EnableWindow", g_enableWindow, &RecordEnableWindow);
+        Patch(module, "user32.dll", "GetDC", g_getDC, &RecordGetDC);
+        Patch(module, "user32.dll", "ReleaseDC", g_releaseDC, &RecordReleaseDC);
+        Patch(module, "user32.dll", "GetWindow", g_getWindow, &RecordGetWindow);
+        Patch(module, "user32.dll", "GetClassNameW", g_getClassName, &RecordGetClassNameW);
+        Patch(module, "user32.dll", "SetDlgItemTextW", g_setDlgItemText, &RecordSetDlgItemTextW);
+        Patch(module, "aygshell.dll", "SHDoneButton", g_shDoneButton, &RecordSHDoneButton);
+        Patch(module, "aygshell.dll", "SHInitDialog", g_shInitDialog, &RecordSHInitDialog);
     }
 }
 
@@ -823,6 +1254,12 @@ void CallRecorder::setSheetResult(INT_PTR result) {
     g_state->sheetResult = result;
 }
 
+void CallRecorder::answerBoxes(std::vector<int> answers) {
+    Locked locked;
+    g_state->boxesScripted = true;
+    g_state->boxAnswers.assign(answers.rbegin(), answers.rend());
+}
+
 bool CallRecorder::waitForCalls(size_t n, DWORD timeoutMs) {
     const DWORD start = GetTickCount();
     for (;;) {
@@ -845,6 +1282,83 @@ void CallRecorder::holdTimedWaits() {
 
 void CallRecorder::pass() {
     ReleaseSemaphore(g_state->passes, 1, nullptr);
+}
+
+std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> parts) {
+    std::vector<std::string> all;
+    for (const auto& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+std::vector<std::string> TopLevel(const std::vector<std::string>& calls,
+                                  const std::string& without) {
+    std::vector<std::string> kept;
+    for (const std::string& line : calls) {
+        if (line.rfind(" ", 0) != 0 && (without.empty() || line.rfind(without + "(", 0) != 0))
+            kept.push_back(line);
+    }
+    return kept;
+}
+
+std::vector<std::string> PageCalls(const std::vector<std::string>& calls) {
+    std::vector<std::string> kept;
+    const std::string byId = "SendDlgItemMessageW(page, ";
+    for (std::string line : TopLevel(calls, "GetDlgItem")) {
+        if (line.rfind(byId, 0) == 0)
+            line = "SendMessageW(#" + line.substr(byId.size());
+        kept.push_back(line);
+    }
+    return kept;
+}
+
+namespace {
+
+WindowNames* g_windowNames = nullptr;
+
+// The naming hook's own lookups go around the recorder.
+template <typename F> F Unrecorded(const char* name) {
+    return reinterpret_cast<F>(
+        reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleW(L"user32.dll"), name)));
+}
+
+} // namespace
+
+WindowNames::WindowNames(CallRecorder& recorder) : recorder_(recorder) {
+    g_windowNames = this;
+    hook_ = SetWindowsHookExW(WH_CBT, Created, nullptr, GetCurrentThreadId());
+}
+
+WindowNames::~WindowNames() {
+    UnhookWindowsHookEx(hook_);
+    g_windowNames = nullptr;
+}
+
+LRESULT CALLBACK WindowNames::Created(int code, WPARAM wParam, LPARAM lParam) {
+    static const auto getClassName = Unrecorded<decltype(&GetClassNameW)>("GetClassNameW");
+    static const auto getWindowLong = Unrecorded<decltype(&GetWindowLongW)>("GetWindowLongW");
+    const LRESULT next = CallNextHookEx(nullptr, code, wParam, lParam);
+    if (code != HCBT_CREATEWND || g_windowNames == nullptr)
+        return next;
+    const HWND window = reinterpret_cast<HWND>(wParam);
+    const CREATESTRUCTW* create = reinterpret_cast<CBT_CREATEWNDW*>(lParam)->lpcs;
+    wchar_t cls[64] = {};
+    getClassName(window, cls, 64);
+    std::string name;
+    for (const wchar_t* c = cls; *c != 0; ++c)
+        name += static_cast<char>(*c);
+    CallRecorder& recorder = g_windowNames->recorder_;
+    if (name == "#32770") {
+        recorder.name(window, g_windowNames->pageNamed_ ? "dialog" : "page");
+        g_windowNames->pageNamed_ = true;
+    } else {
+        const auto id = static_cast<unsigned>(reinterpret_cast<UINT_PTR>(create->hMenu));
+        recorder.name(window, "#" + std::to_string(id));
+        recorder.name(
+            reinterpret_cast<void*>(static_cast<LONG_PTR>(getWindowLong(window, GWL_WNDPROC))),
+            name + " proc");
+    }
+    return next;
 }
 
 ::testing::AssertionResult SequenceIs(const std::vector<std::string>& recorded,

@@ -2,15 +2,16 @@
 // made, and the comparison of such a sequence with an expected table.
 //
 // Lines name what a caller would check: registry keys and values, the sizes and types of what
-// is read and written, the LED driver's commands, the timeouts of timed waits, the entry points
-// looked up, the window calls of the options sheet. An argument that a platform call is always
-// made with is shown only where it differs (a registry access mask other than the desktop's,
-// see platform/desktop.h; a class or options on a key; an LED command block other than the
-// command word and four zero words). A service request shows its window, message, each
+// is read and written, the flushes, the LED driver's commands, the timeouts of timed waits, the
+// entry points looked up, the window calls of the options sheet. An argument that a platform call
+// is always made with is shown only where it differs (a registry access mask other than the
+// desktop's, see platform/desktop.h; a class or options on a key; an LED command block other than
+// the command word and four zero words). A service request shows its window, message, each
 // condition as [select active "number"] and the no-answer delay. Handles are named in the order
-// they are handed out: k1 .. for registry keys, e1 .. events, t1 .. threads, f1 .. files, m1 ..
-// modules; the predefined roots as HKLM and HKCU; others as the test names them. A call made on a
-// thread that a recorded CreateThread started begins with that thread's name.
+// they are handed out: k1 .. for registry keys, d1 .. device contexts, b1 .. deferred-position
+// blocks, e1 .. events, t1 .. threads,
+// f1 .. files, m1 .. modules; the predefined roots as HKLM and HKCU; others as the test names them.
+// A call made on a thread that a recorded CreateThread started begins with that thread's name.
 #pragma once
 
 #include <windows.h>
@@ -19,6 +20,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,14 @@ class CallRecorder {
         kLoader = 4,   // LoadLibraryW, GetProcAddress, FreeLibrary, and the calls of the
                        // service module's entry points looked up while recording
         kSheet = 8,    // the options sheet's window calls and PropertySheetW
+        kDialog = 16,  // what a page or dialog sends, moves, asks and ends: SendMessageW,
+                       // SendDlgItemMessageW, MoveWindow, MessageBoxW, EndDialog
+        kPaint = 32,   // system colours, the paint session, GDI objects made, selected and
+                       // deleted (g1 .. as made, o1 .. for what a selection gave back), drawing
+        kLayout = 64,  // a page's layout: templates found and loaded, deferred moves, window
+                       // rectangles and positions, scroll bars, enabling, device contexts,
+                       // child windows walked, texts set on items, the Done button and the
+                       // shell's dialog set-up
     };
 
     // Records calls made through module's imports of the given families, from the thread that
@@ -57,6 +67,9 @@ class CallRecorder {
     void failWhen(std::function<LONG(const std::string& call)> rule);
     // What PropertySheetW returns from now on, without showing a sheet.
     void setSheetResult(INT_PTR result);
+    // What the next message boxes return, one answer each, without showing them; a box asked
+    // for beyond the answers returns IDCANCEL and fails the test.
+    void answerBoxes(std::vector<int> answers);
 
     // Waits, without polling, until at least n calls are recorded; false after timeoutMs.
     bool waitForCalls(size_t n, DWORD timeoutMs = 5000);
@@ -70,6 +83,36 @@ class CallRecorder {
   private:
     bool active_ = true;
     bool owns_ = false;
+};
+
+// The parts of a table, one after another.
+std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> parts);
+
+// The calls the code under test made itself, not those the windows it called made in turn
+// (the indented ones), and without the calls named without (a lookup such as GetDlgItem).
+std::vector<std::string> TopLevel(const std::vector<std::string>& calls,
+                                  const std::string& without = "");
+
+// A page's own calls as TopLevel gives them without GetDlgItem, how often a page looks a
+// control up being its own affair; a message sent to an item of "page" by its id is shown as
+// the same message sent to the item ("#" and its id).
+std::vector<std::string> PageCalls(const std::vector<std::string>& calls);
+
+// Names the windows this thread creates while it lives: the first dialog (class #32770)
+// "page", later ones "dialog", a child "#" and its id, and each child's first window
+// procedure "<class> proc".
+class WindowNames {
+  public:
+    explicit WindowNames(CallRecorder& recorder);
+    WindowNames(const WindowNames&) = delete;
+    WindowNames& operator=(const WindowNames&) = delete;
+    ~WindowNames();
+
+  private:
+    static LRESULT CALLBACK Created(int code, WPARAM wParam, LPARAM lParam);
+    CallRecorder& recorder_;
+    HHOOK hook_ = nullptr;
+    bool pageNamed_ = false;
 };
 
 // Compares recorded calls with an expected table; on a difference, names its position and
