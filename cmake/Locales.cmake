@@ -4,7 +4,8 @@
 find_program(LOCALEDEF localedef REQUIRED)
 set(RINGMOS_LOCALES ${CMAKE_BINARY_DIR}/locales)
 set(locale_outputs)
-foreach(locale en_US de_DE ja_JP)
+# The three languages, a German variant that has no module of its own and a language without one.
+foreach(locale en_US de_DE ja_JP de_CH fr_FR)
     set(out ${RINGMOS_LOCALES}/${locale}.UTF-8)
     add_custom_command(OUTPUT ${out}/LC_CTYPE
         COMMAND ${CMAKE_COMMAND} -E make_directory ${RINGMOS_LOCALES}
@@ -15,11 +16,15 @@ foreach(locale en_US de_DE ja_JP)
 endforeach()
 add_custom_target(ringmos_locales ALL DEPENDS ${locale_outputs})
 
-# locale_environment(VARIABLE LANGUAGE): the environment of a program that runs in LANGUAGE
-# (en, de or ja).
+# locale_environment(VARIABLE LANGUAGE): the environment of a program that runs in LANGUAGE,
+# en, de or ja, or one of the locales above by name (de_CH).
 function(locale_environment variable language)
+    set(locale ${language})
     set(en en_US)
     set(de de_DE)
     set(ja ja_JP)
-    set(${variable} "LOCPATH=${RINGMOS_LOCALES};LC_ALL=${${language}}.UTF-8" PARENT_SCOPE)
+    if(DEFINED ${language})
+        set(locale ${${language}})
+    endif()
+    set(${variable} "LOCPATH=${RINGMOS_LOCALES};LC_ALL=${locale}.UTF-8" PARENT_SCOPE)
 endfunction()
