@@ -8,6 +8,7 @@
 #include "ui_shared/title_painter.h"
 
 #include "import_patch.h"
+#include "language.h"
 #include "qexstub.h"
 #include "registry_fixture.h"
 #include "screen_rules.h"
@@ -256,6 +257,7 @@ TEST_F(ForwardingFlowTest, ServicesPageTakesTheTemplateOfTheScreensShape) {
 // the box of a failed query, the forwarding page, the update dialog and the box of a failed
 // update.
 TEST_F(ForwardingFlowTest, EveryWindowKeepsTheScreenRules) {
+    using testing_support::BoxKeepsScreenRules;
     using testing_support::KeepsScreenRules;
     EXPECT_TRUE(KeepsScreenRules(page_)) << "services page";
     auto other = [this](std::initializer_list<HWND> known) {
@@ -276,7 +278,7 @@ TEST_F(ForwardingFlowTest, EveryWindowKeepsTheScreenRules) {
     QexStub_SetFailNext(1);
     Press(page_, IDC_SERVICES_OPEN);
     HWND box = WaitForRetryBox(ui_->id());
-    EXPECT_TRUE(KeepsScreenRules(box)) << "failed query";
+    EXPECT_TRUE(BoxKeepsScreenRules(box)) << "failed query";
     Press(box, IDRETRY);
     HWND sheet = WaitForWindowWith(ui_->id(), IDC_NOREPLY_LIST);
     ASSERT_NE(nullptr, sheet);
@@ -295,7 +297,7 @@ TEST_F(ForwardingFlowTest, EveryWindowKeepsTheScreenRules) {
     QexStub_SetFailNext(1);
     Done(sheet);
     box = WaitForRetryBox(ui_->id());
-    EXPECT_TRUE(KeepsScreenRules(box)) << "failed update";
+    EXPECT_TRUE(BoxKeepsScreenRules(box)) << "failed update";
     Press(box, IDCANCEL);
     EXPECT_TRUE(WaitGone(sheet));
 }

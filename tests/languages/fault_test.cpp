@@ -93,8 +93,8 @@ class LanguageFaults : public testing_support::RegistryTest {
                          const std::vector<std::pair<const wchar_t*, std::vector<char>>>& files) {
         wchar_t temp[MAX_PATH] = {};
         GetTempPathW(MAX_PATH, temp);
-        const std::wstring folder = std::wstring(temp) + L"ringmos-languages-" +
-                                    std::wstring(name, name + strlen(name));
+        const std::wstring folder =
+            std::wstring(temp) + L"ringmos-languages-" + std::wstring(name, name + strlen(name));
         CreateDirectoryW(folder.c_str(), nullptr);
         for (const wchar_t* stale : {kGerman, kEnglish})
             DeleteFileW((folder + L"\\" + stale).c_str());
@@ -111,8 +111,8 @@ class LanguageFaults : public testing_support::RegistryTest {
         DeleteFileW(report.c_str());
         wchar_t program[MAX_PATH] = {};
         GetModuleFileNameW(nullptr, program, MAX_PATH);
-        std::wstring command = L"\"" + std::wstring(program) + L"\" --child \"" + folder +
-                               L"\" " + sheet + L" \"" + report + L"\"";
+        std::wstring command = L"\"" + std::wstring(program) + L"\" --child \"" + folder + L"\" " +
+                               sheet + L" \"" + report + L"\"";
         STARTUPINFOW si = {};
         si.cb = sizeof si;
         PROCESS_INFORMATION pi = {};
@@ -166,9 +166,11 @@ TEST_F(LanguageFaults, WithoutUsableTemplatesNoSheetOpensAndCreateVTOptStillAnsw
         {"not-a-module", {{kGerman, text}, {kEnglish, text}}},
         {"truncated", {{kGerman, truncated}, {kEnglish, truncated}}},
         {"without-about-page",
-         {{kGerman, Without(german_, 5, 7308, 7309)}, {kEnglish, Without(english_, 5, 7308, 7309)}}},
+         {{kGerman, Without(german_, 5, 7308, 7309)},
+          {kEnglish, Without(english_, 5, 7308, 7309)}}},
         {"without-forwarding-page",
-         {{kGerman, Without(german_, 5, 7306, 7305)}, {kEnglish, Without(english_, 5, 7306, 7305)}}},
+         {{kGerman, Without(german_, 5, 7306, 7305)},
+          {kEnglish, Without(english_, 5, 7306, 7305)}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -198,7 +200,8 @@ TEST_F(LanguageFaults, AModuleOfTheUsersLanguageWithoutAPageTemplateGivesWayToEn
 
 TEST_F(LanguageFaults, WithoutTitleOrMenuTheSheetOpensWithoutThem) {
     // String 3098 is the only one of its block of sixteen.
-    std::vector<char> bare = Without(german_, 6, IDS_SHEET_TITLE / 16 + 1, IDS_SHEET_TITLE / 16 + 2);
+    std::vector<char> bare =
+        Without(german_, 6, IDS_SHEET_TITLE / 16 + 1, IDS_SHEET_TITLE / 16 + 2);
     bare = Without(bare, 4, IDR_SHEET_MENU, IDR_SHEET_MENU + 1);
     const std::wstring folder = Fixture("german-bare", {{kGerman, bare}, {kEnglish, english_}});
     const Outcome outcome = Open(folder, L"options");

@@ -101,7 +101,8 @@ class Language : public RegistryTest {
         item.mask = TCIF_TEXT;
         item.pszText = text;
         item.cchTextMax = 64;
-        SendMessageW(GetDlgItem(sheet_, 12320), TCM_GETITEMW, index, reinterpret_cast<LPARAM>(&item));
+        SendMessageW(GetDlgItem(sheet_, 12320), TCM_GETITEMW, index,
+                     reinterpret_cast<LPARAM>(&item));
         return text;
     }
     bool Close() {
@@ -168,7 +169,8 @@ std::vector<DWORD> Glyph(HFONT font, wchar_t character) {
     info.bmiHeader = {sizeof info.bmiHeader, kSide, -kSide, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
     void* bits = nullptr;
     const handles::MemoryDC dc(CreateCompatibleDC(nullptr));
-    const handles::Bitmap bitmap(CreateDIBSection(dc.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    const handles::Bitmap bitmap(
+        CreateDIBSection(dc.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
     if (!dc || !bitmap)
         return {};
     const handles::SelectedObject keepBitmap(dc.get(), bitmap.get());

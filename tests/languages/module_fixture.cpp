@@ -64,7 +64,8 @@ bool RenameResource(std::vector<char>& module, WORD type, WORD from, WORD to) {
     IMAGE_NT_HEADERS32 nt = {};
     if (!ReadAt(module, 0, dos) || !ReadAt(module, dos.e_lfanew, nt))
         return false;
-    const DWORD rva = nt.OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_RESOURCE].VirtualAddress;
+    const DWORD rva =
+        nt.OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_RESOURCE].VirtualAddress;
     const size_t sections = dos.e_lfanew + offsetof(IMAGE_NT_HEADERS32, OptionalHeader) +
                             nt.FileHeader.SizeOfOptionalHeader;
     size_t root = 0;
