@@ -76,13 +76,16 @@ void Bind(Binding& binding, HINSTANCE library) noexcept {
     const LANGID wanted = GetUserDefaultUILanguage();
     const LANGID candidates[] = {wanted, MAKELANGID(PRIMARYLANGID(wanted), SUBLANG_DEFAULT),
                                  kEnglish};
-    for (const LANGID language : candidates) {
+    for (size_t i = 0; i < sizeof candidates / sizeof candidates[0]; ++i) {
+        const LANGID language = candidates[i];
+        if ((i > 0 && language == candidates[i - 1]) || (i > 1 && language == candidates[0]))
+            continue;
         wchar_t file[MAX_PATH];
         binding.module = LoadLanguage(path, language, file);
         if (binding.module) {
             binding.bound = binding.module.get();
             Tell(language == wanted ? L"ringmos: %s bound for language %04X\n"
-                                    : L"ringmos: %s bound for language %04X, which has none\n",
+                                    : L"ringmos: %s bound for language %04X, which has no module\n",
                  file, wanted);
             return;
         }
@@ -130,12 +133,14 @@ DWORD SizeofResource(HINSTANCE instance, HRSRC found) noexcept {
     return ::SizeofResource(ResourceModule(instance), found);
 }
 
-BOOL SHCreateMenuBar(const SHMENUBARINFO* info) noexcept {
+BOOL SHCreateMenuBar(SHMENUBARINFO* info) noexcept {
     if (info == nullptr)
         return ::SHCreateMenuBar(nullptr);
     SHMENUBARINFO resolved = *info;
     resolved.hInstRes = ResourceModule(info->hInstRes);
-    return ::SHCreateMenuBar(&resolved);
+    const BOOL made = ::SHCreateMenuBar(&resolved);
+    info->hwndMB = resolved.hwndMB;
+    return made;
 }
 
 INT_PTR PropertySheetW(LPCPROPSHEETHEADERW header) noexcept {

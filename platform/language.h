@@ -25,7 +25,7 @@ int LoadStringW(HINSTANCE instance, UINT id, LPWSTR buffer, int capacity) noexce
 HRSRC FindResourceW(HINSTANCE instance, LPCWSTR name, LPCWSTR type) noexcept;
 HGLOBAL LoadResource(HINSTANCE instance, HRSRC found) noexcept;
 DWORD SizeofResource(HINSTANCE instance, HRSRC found) noexcept;
-BOOL SHCreateMenuBar(const SHMENUBARINFO* info) noexcept;
+BOOL SHCreateMenuBar(SHMENUBARINFO* info) noexcept;
 // Desktop comctl32 shows an empty sheet that no close or cancel ends when a page template
 // cannot be loaded: such a sheet is not opened and the call answers -1, as a failed sheet does.
 INT_PTR PropertySheetW(LPCPROPSHEETHEADERW header) noexcept;

@@ -62,19 +62,28 @@ for line in '^brightness [1-5]' '^battery [0-9]+%' '^video call: mute video [0-9
 done
 
 # Once in German, as a German user's machine runs it: the sheet binds the German module found
-# beside the installed library (the library says so on its debug channel), then is closed.
+# beside the installed library (the library says so on its debug channel), then is ended. The
+# program runs under Wine directly, so that its debug output can be read while it runs.
 log="$BUILD/example-german.log"
-LOCPATH="$BUILD/locales" LC_ALL=de_DE.UTF-8 WINEDEBUG=+debugstr \
-    "$root/scripts/wine-run" "$example/phone_app.exe" options >/dev/null 2>"$log" &
-runner=$!
-for _ in $(seq 200); do
-    grep -q 'ringmos.dll.0407.mui bound for language 0407' "$log" 2>/dev/null && break
+(
+    BUILD="$BUILD"
+    # shellcheck source=/dev/null
+    source "$root/scripts/wine-env"
+    export LOCPATH="$BUILD/locales" LC_ALL=de_DE.UTF-8 WINEDEBUG=warn+seh
+    exec wine "$example/phone_app.exe" options >/dev/null 2>"$log" </dev/null
+) &
+program=$!
+bound=0
+for _ in $(seq 300); do
+    if grep -q 'ringmos.dll.0407.mui bound for language 0407' "$log" 2>/dev/null; then
+        bound=1
+        break
+    fi
     sleep 0.1
 done
-bound=$(grep -c 'ringmos.dll.0407.mui bound for language 0407' "$log" || true)
-# The sheet waits for its user: the program started by this script's runner is ended by its id.
-pkill -P "$runner" 2>/dev/null || true
-wait "$runner" 2>/dev/null || true
+# The sheet waits for its user: the program this script started is ended by its id.
+kill "$program" 2>/dev/null || true
+wait "$program" 2>/dev/null || true
 if [ "$bound" = 0 ]; then
     echo "in German the example's sheet did not bind ringmos.dll.0407.mui:" >&2
     cat "$log" >&2
