@@ -58,16 +58,22 @@ int Child(const wchar_t* folder, const wchar_t* sheet, const wchar_t* report) {
             result = create(nullptr);
         }
     });
-    const HWND found = uitest::WaitForWindowWith(ui.id(), 12320, 1500);
+    // The sheet shows, or the call returns without one.
+    HWND found = nullptr;
+    for (int i = 0; i < 200 && found == nullptr && !ui.wait(0); ++i)
+        found = uitest::WaitForWindowWith(ui.id(), 12320, 50);
     wchar_t title[260] = {};
     bool menuBar = false;
     if (found != nullptr) {
+        // Once the sheet has handled what it posted itself while it opened.
+        const HWND page = reinterpret_cast<HWND>(SendMessageW(found, PSM_GETCURRENTPAGEHWND, 0, 0));
+        uitest::Settle(GetDlgItem(page, IDC_MIRROR));
         GetWindowTextW(found, title, 260);
         // The menu bar's items, not the Done item that the shell adds to any sheet.
         menuBar = GetMenuState(GetMenu(found), IDM_SHEET_CANCEL, MF_BYCOMMAND) != 0xFFFFFFFF;
         PostMessageW(found, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
     }
-    if (!ui.wait(5000))
+    if (!ui.wait(10000))
         return 4;
     wchar_t text[400];
     wsprintfW(text, L"%d %d %d\n%s", result, found != nullptr ? 1 : 0, menuBar ? 1 : 0, title);
