@@ -95,7 +95,7 @@ void TellTurn(HWND sheet, int pages) {
 // sheet; flipLargeMode changes the large-button mode while it is open.
 bool OptionsSheetCycle(int cycle, bool flipLargeMode, bool largeNow) {
     uitest::UiThread ui(RunSheet);
-    const HWND sheet = uitest::WaitForWindowWith(ui.id(), kSheetTabControlId);
+    const HWND sheet = ui.waitForWindowWith(kSheetTabControlId);
     if (sheet == nullptr)
         return Fail("the options sheet did not open", cycle);
     const int pages = static_cast<int>(
@@ -121,30 +121,30 @@ bool OptionsSheetCycle(int cycle, bool flipLargeMode, bool largeNow) {
 }
 
 // Query answered, one number changed, update answered, forwarding page closed.
-bool ForwardThroughServicesPage(HWND sheet, DWORD thread, int cycle) {
+bool ForwardThroughServicesPage(HWND sheet, uitest::UiThread& ui, int cycle) {
     SendMessageW(sheet, PSM_SETCURSEL, 1, 0);
     const HWND list = uitest::Control(sheet, IDC_SERVICES_LIST);
     if (list == nullptr)
         return Fail("no services page", cycle);
     SendMessageW(list, LB_SETCURSEL, 0, 0);
     uitest::Press(GetParent(list), IDC_SERVICES_OPEN);
-    const HWND forwarding = uitest::WaitForWindowWith(thread, IDC_NOREPLY_LIST);
+    const HWND forwarding = ui.waitForWindowWith(IDC_NOREPLY_LIST);
     if (forwarding == nullptr)
         return Fail("the query was not answered with the forwarding page", cycle);
     const std::wstring number = L"555" + std::to_wstring(cycle);
     uitest::Type(forwarding, IDC_CONDITION_NUMBER + cycle % 4, number.c_str());
     uitest::Done(forwarding);
-    if (!uitest::WaitGone(forwarding))
+    if (!ui.waitGone(forwarding))
         return Fail("the update was not answered", cycle);
     return true;
 }
 
 bool ForwardingCycle(int cycle) {
     uitest::UiThread ui(RunSheet);
-    const HWND sheet = uitest::WaitForWindowWith(ui.id(), kSheetTabControlId);
+    const HWND sheet = ui.waitForWindowWith(kSheetTabControlId);
     if (sheet == nullptr)
         return Fail("the options sheet did not open", cycle);
-    const bool forwarded = ForwardThroughServicesPage(sheet, ui.id(), cycle);
+    const bool forwarded = ForwardThroughServicesPage(sheet, ui, cycle);
     PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
     if (!ui.wait())
         return Fail("the options sheet did not close", cycle);

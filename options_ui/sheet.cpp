@@ -92,7 +92,10 @@ PROPSHEETPAGEW_V1 Page(WORD templateId, DLGPROC procedure, LPARAM lParam) noexce
 } // namespace
 
 extern "C" int WINAPI CreateVTOpt(HWND parent) noexcept {
-    if (IsScaledScreen(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)))
+    // Width first: as arguments of one call the two reads would come in no fixed order.
+    const int width = GetSystemMetrics(SM_CXSCREEN);
+    const int height = GetSystemMetrics(SM_CYSCREEN);
+    if (IsScaledScreen(width, height))
         g_nScreenScale = 2;
     VTOptSetting setting = {};
     GetVTOptSetting(&setting);

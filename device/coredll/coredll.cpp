@@ -35,6 +35,8 @@ struct LedLogSlot {
 constexpr ULONG kLedLogSlots = 8192;
 LedLogSlot g_ledLog[kLedLogSlots];
 volatile LONG g_ledLogNext = 0;
+// Raised each time a command is logged, for the one waiter of CoreStub_WaitLedLog.
+const HANDLE g_ledLogged = CreateEventW(nullptr, FALSE, FALSE, nullptr);
 
 bool IsLedHandle(HANDLE h) {
     if (h == nullptr || h == INVALID_HANDLE_VALUE)
@@ -70,6 +72,7 @@ void LogLedCommand(const void* block) {
     slot.entry.timeMs = GetTickCount() - g_loadTick;
     std::memcpy(slot.entry.words, block, kLedBlockBytes);
     InterlockedExchange(&slot.ready, 1);
+    SetEvent(g_ledLogged);
 }
 
 } // namespace
@@ -105,8 +108,11 @@ extern "C" BOOL WINAPI Stub_DeviceIoControl(HANDLE device, DWORD code, LPVOID in
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
+    // The delay this command takes is the one set when it came, whatever is set once it is
+    // logged.
+    const LONG delay = g_ledDelayMs;
     LogLedCommand(in);
-    if (const LONG delay = g_ledDelayMs)
+    if (delay != 0)
         Sleep(static_cast<DWORD>(delay));
     if (returned != nullptr)
         *returned = 0;
@@ -180,6 +186,17 @@ extern "C" UINT WINAPI CoreStub_LedLog(CoreStubLedEntry* entries, UINT capacity)
         ++ready;
     }
     return ready;
+}
+
+extern "C" BOOL WINAPI CoreStub_WaitLedLog(UINT count, DWORD timeoutMs) {
+    const DWORD start = GetTickCount();
+    while (CoreStub_LedLog(nullptr, 0) < count) {
+        const DWORD spent = GetTickCount() - start;
+        if (spent >= timeoutMs ||
+            WaitForSingleObject(g_ledLogged, timeoutMs - spent) != WAIT_OBJECT_0)
+            return CoreStub_LedLog(nullptr, 0) >= count;
+    }
+    return TRUE;
 }
 
 extern "C" void WINAPI CoreStub_LedClearLog() {

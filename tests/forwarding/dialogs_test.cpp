@@ -3,15 +3,13 @@
 #include "forwarding/service_dialogs.h"
 #include "settings/library.h"
 
+#include "forwarding_fixture.h"
 #include "import_patch.h"
 #include "qexstub.h"
-#include "registry_fixture.h"
 #include "service_log.h"
-#include "ui_driver.h"
 
 #include <cstring>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,11 +24,10 @@ const HKEY HKLM = HKEY_LOCAL_MACHINE;
 // A report can reach a dialog after it has ended and before its loop has looked again; here
 // the loop always looks first, and a report posted later finds the window gone. So the next
 // dialog that opens on the watching thread is watched: once it has ended (its end hides it),
-// the reports posted to it within a few seconds, up to the number awaited, are handed to it
-// at once, as a loop that had not looked yet would. Between the end and the reports runs what
-// the test gives, on the dialog's thread.
+// what the test gives runs on the dialog's thread, then, once the network has answered every
+// request, the reports posted to the dialog are handed to it at once, as a loop that had not
+// looked yet would.
 struct LateReports {
-    UINT awaited = 0;
     std::function<void()> between;
     UINT handed = 0;
 
@@ -61,14 +58,10 @@ struct LateReports {
         w.ended_ = true;
         if (w.between)
             w.between();
-        const DWORD start = GetTickCount();
+        // The stand-in posts a report before it counts its request answered.
+        EXPECT_TRUE(QexStub_WaitIdle(kWaitMs));
         MSG report;
-        while (w.handed < w.awaited && GetTickCount() - start < 3000) {
-            if (!PeekMessageW(&report, dialog, WM_VTSERVICE_RESULT, WM_VTSERVICE_RESULT,
-                              PM_REMOVE)) {
-                Sleep(5);
-                continue;
-            }
+        while (PeekMessageW(&report, dialog, WM_VTSERVICE_RESULT, WM_VTSERVICE_RESULT, PM_REMOVE)) {
             ++w.handed;
             CallWindowProcW(w.dialogProc_, dialog, report.message, report.wParam, report.lParam);
         }
@@ -81,40 +74,15 @@ struct LateReports {
     bool shown_ = false, ended_ = false;
 };
 
-class ServiceDialogsTest : public RegistryTest {
+class ServiceDialogsTest : public ForwardingTest {
   protected:
-    void SetUp() override {
-        RegistryTest::SetUp();
-        g_hResInstance = RingmosModule();
-        QexStub_Reset();
-        QexStub_SetDelay(30);
-    }
-    void TearDown() override {
-        QexStub_WaitIdle(2000);
-        RegistryTest::TearDown();
-    }
-
-    // Opens the dialog on a thread of its own; the record is this fixture's. The dialog's late
-    // reports are handed to it when the test awaits some.
-    std::unique_ptr<UiThread> Query() {
-        return std::make_unique<UiThread>([this] {
-            WatchForLateReports();
-            ModalDialog().RunQueryDialog(nullptr, g_hResInstance, &record_);
-        });
-    }
-    std::unique_ptr<UiThread> Update() {
-        return std::make_unique<UiThread>([this] {
-            WatchForLateReports();
-            ModalDialog().RunUpdateDialog(nullptr, g_hResInstance, &record_);
-        });
-    }
+    // Late reports are handed to the next dialog.
     void WatchForLateReports() {
-        if (late_.awaited > 0)
-            late_.Watch();
+        beforeDialog_ = [this] { late_.Watch(); };
     }
 
-    void AnswerBox(DWORD thread, int button, UINT expectedText) {
-        HWND box = WaitForRetryBox(thread);
+    void AnswerBox(int button, UINT expectedText) {
+        HWND box = ui_->waitForRetryBox();
         ASSERT_NE(nullptr, box);
         EXPECT_EQ(ResourceString(IDS_FORWARDING_CAPTION), Text(box));
         HWND text = GetDlgItem(box, 0xFFFF);
@@ -122,10 +90,9 @@ class ServiceDialogsTest : public RegistryTest {
             EXPECT_EQ(ResourceString(expectedText), Text(text));
         }
         Press(box, button);
-        EXPECT_TRUE(Eventually([box] { return !IsWindow(box); }));
+        EXPECT_TRUE(ui_->until([box] { return !IsWindow(box); }));
     }
 
-    VideoForwardingRecord record_ = {};
     LateReports late_;
 };
 
@@ -144,8 +111,8 @@ TEST_F(ServiceDialogsTest, QueryTakesTheNetworkStateAndFillsEmptyNumbersFromTheC
     SetString(HKLM, kService, L"stUnavailiable", L"999");
     record_.bChanged[kBusy] = TRUE;
 
-    auto ui = Query();
-    ASSERT_TRUE(ui->wait());
+    RunQuery();
+    ASSERT_TRUE(ui_->wait());
     EXPECT_TRUE(record_.bSucceeded);
     EXPECT_FALSE(record_.bCancelled);
     const BOOL active[] = {TRUE, FALSE, TRUE, TRUE};
@@ -174,8 +141,8 @@ TEST_F(ServiceDialogsTest, QueryCutsNumbersThatFillTheirWholeBlock) {
     }
     net.dwNoReplyTime = 25;
     QexStub_SetStateRaw(&net);
-    auto ui = Query();
-    ASSERT_TRUE(ui->wait());
+    RunQuery();
+    ASSERT_TRUE(ui_->wait());
     ASSERT_TRUE(record_.bSucceeded);
     // Record order: all calls, no answer, unavailable, busy.
     const wchar_t digits[] = {L'1', L'3', L'4', L'2'};
@@ -188,8 +155,8 @@ TEST_F(ServiceDialogsTest, QueryCutsNumbersThatFillTheirWholeBlock) {
 
 TEST_F(ServiceDialogsTest, QueryDialogStandsCentredAndRecentresOnSettingChange) {
     QexStub_SetSilent(TRUE);
-    auto ui = Query();
-    HWND dialog = WaitForDialog(ui->id());
+    RunQuery();
+    HWND dialog = ui_->waitForDialog();
     ASSERT_NE(nullptr, dialog);
     auto expectCentred = [dialog] {
         RECT r;
@@ -202,42 +169,19 @@ TEST_F(ServiceDialogsTest, QueryDialogStandsCentredAndRecentresOnSettingChange) 
     SendMessageW(dialog, WM_SETTINGCHANGE, 0, 0);
     expectCentred();
     Press(dialog, IDCANCEL);
-    ASSERT_TRUE(ui->wait());
+    ASSERT_TRUE(ui_->wait());
 }
 
 TEST_F(ServiceDialogsTest, CancellingTheQueryAbandonsTheOperation) {
     QexStub_SetSilent(TRUE);
-    auto ui = Query();
-    HWND dialog = WaitForDialog(ui->id());
+    RunQuery();
+    HWND dialog = ui_->waitForDialog();
     ASSERT_NE(nullptr, dialog);
     Press(dialog, IDCANCEL);
-    ASSERT_TRUE(ui->wait());
+    ASSERT_TRUE(ui_->wait());
     EXPECT_TRUE(record_.bCancelled);
     EXPECT_FALSE(record_.bSucceeded);
     EXPECT_EQ(1u, ServiceCalls(QEX_CALL_SSCANCEL).size());
-}
-
-TEST_F(ServiceDialogsTest, FailedQueryRetriedThenAnswered) {
-    QexStub_SetFailNext(1);
-    auto ui = Query();
-    AnswerBox(ui->id(), IDRETRY, IDS_QUERY_FAILED);
-    ASSERT_TRUE(ui->wait());
-    EXPECT_TRUE(record_.bSucceeded);
-    EXPECT_FALSE(record_.bCancelled);
-    const auto gets = ServiceCalls(QEX_CALL_GETCF);
-    ASSERT_EQ(2u, gets.size());
-    EXPECT_EQ(0, std::memcmp(&gets[0].request, &gets[1].request, sizeof(VTServiceRequest)));
-}
-
-TEST_F(ServiceDialogsTest, FailedQueryGivenUp) {
-    QexStub_SetFailNext(1);
-    record_.bSucceeded = TRUE;
-    auto ui = Query();
-    AnswerBox(ui->id(), IDCANCEL, IDS_QUERY_FAILED);
-    ASSERT_TRUE(ui->wait());
-    EXPECT_TRUE(record_.bCancelled);
-    EXPECT_FALSE(record_.bSucceeded);
-    EXPECT_TRUE(ServiceCalls(QEX_CALL_SSCANCEL).empty());
 }
 
 HMODULE(WINAPI* g_realLoadLibrary)(LPCWSTR);
@@ -255,45 +199,29 @@ TEST_F(ServiceDialogsTest, WithoutTheServiceModuleTheQueryWaitsUntilCancelled) {
                         reinterpret_cast<void*>(&NoServiceModule));
     ASSERT_TRUE(missing.active());
     g_realLoadLibrary = missing.original<HMODULE(WINAPI*)(LPCWSTR)>();
-    auto ui = Query();
-    HWND dialog = WaitForDialog(ui->id());
+    RunQuery();
+    HWND dialog = ui_->waitForDialog();
     ASSERT_NE(nullptr, dialog);
-    ASSERT_TRUE(Settle(GetDlgItem(dialog, IDCANCEL)));
-    EXPECT_EQ(nullptr, Find(ui->id(), IsRetryBox));
+    ASSERT_TRUE(ui_->settle());
+    EXPECT_EQ(nullptr, ui_->find(IsRetryBox));
     Press(dialog, IDCANCEL);
-    ASSERT_TRUE(ui->wait());
+    ASSERT_TRUE(ui_->wait());
     EXPECT_TRUE(record_.bCancelled);
     EXPECT_FALSE(record_.bSucceeded);
     EXPECT_EQ(0u, QexStub_Log(nullptr, 0));
 }
 
-TEST_F(ServiceDialogsTest, RepeatedFailureReportAsksOnce) {
-    QexStub_SetFailNext(1);
-    QexStub_SetRepeat(2);
-    auto ui = Query();
-    HWND box = WaitForRetryBox(ui->id());
-    ASSERT_NE(nullptr, box);
-    // The repeats are handled while the box is up.
-    ASSERT_TRUE(QexStub_WaitIdle(2000));
-    ASSERT_TRUE(Settle(GetDlgItem(box, IDCANCEL)));
-    EXPECT_EQ(1, CountWindows(ui->id(), IsRetryBox));
-    Press(box, IDCANCEL);
-    ASSERT_TRUE(ui->wait());
-    EXPECT_TRUE(record_.bCancelled);
-    EXPECT_FALSE(record_.bSucceeded);
-}
-
 TEST_F(ServiceDialogsTest, RepeatedAnswerIsTakenOnce) {
     QexStub_SetRepeat(2);
-    late_.awaited = 2;
+    WatchForLateReports();
     // What the answer wrote is set aside, so that a repeat taken again would show.
     VideoForwardingRecord answered = {};
     late_.between = [this, &answered] {
         answered = record_;
         record_ = {};
     };
-    auto ui = Query();
-    ASSERT_TRUE(ui->wait());
+    RunQuery();
+    ASSERT_TRUE(ui_->wait());
     EXPECT_TRUE(answered.bSucceeded);
     EXPECT_EQ(2u, late_.handed) << "the repeats reached the dialog";
     const VideoForwardingRecord untouched = {};
@@ -302,15 +230,15 @@ TEST_F(ServiceDialogsTest, RepeatedAnswerIsTakenOnce) {
 
 TEST_F(ServiceDialogsTest, UnknownReportCodeIsIgnored) {
     QexStub_SetNextCode(77);
-    auto ui = Query();
-    HWND dialog = WaitForDialog(ui->id());
+    RunQuery();
+    HWND dialog = ui_->waitForDialog();
     ASSERT_NE(nullptr, dialog);
-    ASSERT_TRUE(QexStub_WaitIdle(2000));
-    ASSERT_TRUE(Settle(GetDlgItem(dialog, IDCANCEL)));
-    EXPECT_EQ(nullptr, Find(ui->id(), IsRetryBox));
+    ASSERT_TRUE(QexStub_WaitIdle(kWaitMs));
+    ASSERT_TRUE(ui_->settle());
+    EXPECT_EQ(nullptr, ui_->find(IsRetryBox));
     EXPECT_FALSE(record_.bSucceeded);
     Press(dialog, IDCANCEL);
-    ASSERT_TRUE(ui->wait());
+    ASSERT_TRUE(ui_->wait());
     EXPECT_TRUE(record_.bCancelled);
 }
 
@@ -330,8 +258,8 @@ VideoForwardingRecord Edited() {
 
 TEST_F(ServiceDialogsTest, UpdateSendsTheChangedConditionsAndStoresTheStatus) {
     record_ = Edited();
-    auto ui = Update();
-    ASSERT_TRUE(ui->wait());
+    RunUpdate();
+    ASSERT_TRUE(ui_->wait());
     EXPECT_TRUE(record_.bSucceeded);
     EXPECT_FALSE(record_.bCancelled);
     EXPECT_EQ(1u, GetValue(HKLM, kPhoneKey, L"callforwarding").dword());
@@ -373,10 +301,10 @@ TEST_F(ServiceDialogsTest, MissingNumberIsAskedAgainUntilCancelledAndNothingIsSe
         record_.bActive[c.condition] = TRUE;
         record_.szNumber[c.condition][0] = L'\0';
         record_.bChanged[c.condition] = c.changed;
-        auto ui = Update();
-        AnswerBox(ui->id(), IDRETRY, IDS_UPDATE_FAILED);
-        AnswerBox(ui->id(), IDCANCEL, IDS_UPDATE_FAILED);
-        ASSERT_TRUE(ui->wait()) << c.name;
+        RunUpdate();
+        AnswerBox(IDRETRY, IDS_UPDATE_FAILED);
+        AnswerBox(IDCANCEL, IDS_UPDATE_FAILED);
+        ASSERT_TRUE(ui_->wait()) << c.name;
         EXPECT_FALSE(record_.bSucceeded) << c.name;
         EXPECT_FALSE(record_.bCancelled) << c.name;
         EXPECT_TRUE(ServiceCalls(QEX_CALL_SETCF).empty()) << c.name;
@@ -387,47 +315,50 @@ TEST_F(ServiceDialogsTest, MissingNumberIsAskedAgainUntilCancelledAndNothingIsSe
     }
 }
 
-TEST_F(ServiceDialogsTest, FailedUpdateRetriedResendsTheSameBlock) {
-    QexStub_SetFailNext(1);
-    record_ = Edited();
-    auto ui = Update();
-    AnswerBox(ui->id(), IDRETRY, IDS_UPDATE_FAILED);
-    ASSERT_TRUE(ui->wait());
-    EXPECT_TRUE(record_.bSucceeded);
-    const auto sets = ServiceCalls(QEX_CALL_SETCF);
-    ASSERT_EQ(2u, sets.size());
-    EXPECT_EQ(0, std::memcmp(&sets[0].request, &sets[1].request, sizeof(VTServiceRequest)));
-}
-
-TEST_F(ServiceDialogsTest, FailedUpdateGivenUp) {
-    QexStub_SetFailNext(1);
-    record_ = Edited();
-    record_.bSucceeded = TRUE;
-    auto ui = Update();
-    AnswerBox(ui->id(), IDCANCEL, IDS_UPDATE_FAILED);
-    ASSERT_TRUE(ui->wait());
-    EXPECT_TRUE(record_.bCancelled);
-    EXPECT_FALSE(record_.bSucceeded);
-    EXPECT_FALSE(GetValue(HKLM, kPhoneKey, L"callforwarding").present);
-}
-
-TEST_F(ServiceDialogsTest, RepeatedUpdateFailureAsksOnce) {
-    QexStub_SetFailNext(1);
-    QexStub_SetRepeat(2);
-    record_ = Edited();
-    auto ui = Update();
-    HWND box = WaitForRetryBox(ui->id());
-    ASSERT_NE(nullptr, box);
-    // The repeats are handled while the box is up.
-    ASSERT_TRUE(QexStub_WaitIdle(2000));
-    ASSERT_TRUE(Settle(GetDlgItem(box, IDCANCEL)));
-    EXPECT_EQ(1, CountWindows(ui->id(), IsRetryBox));
-    Press(box, IDRETRY);
-    ASSERT_TRUE(ui->wait());
-    EXPECT_TRUE(record_.bSucceeded);
-    EXPECT_FALSE(record_.bCancelled);
-    EXPECT_EQ(2u, ServiceCalls(QEX_CALL_SETCF).size()) << "the repeats asked for no second retry";
-    EXPECT_EQ(1u, GetValue(HKLM, kPhoneKey, L"callforwarding").dword());
+// A failed query or update asks once, however often the failure is reported; Retry sends the
+// same block again, Cancel gives up. Neither sends a cancel to the network, and only an update
+// that went through stores the status. The flags start opposite to what each way must leave.
+TEST_F(ServiceDialogsTest, FailureIsAskedOnceThenRetriedWithTheSameBlockOrGivenUp) {
+    const struct {
+        const char* name;
+        bool update;
+        UINT repeats;
+        int button;
+        bool succeeded;
+    } cases[] = {
+        {"query retried", false, 0, IDRETRY, true},
+        {"query given up, failure repeated", false, 2, IDCANCEL, false},
+        {"update retried, failure repeated", true, 2, IDRETRY, true},
+        {"update given up", true, 0, IDCANCEL, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QexStub_Reset();
+        QexStub_SetDelay(30);
+        WipeLibraryKeys();
+        QexStub_SetFailNext(1);
+        QexStub_SetRepeat(c.repeats);
+        record_ = c.update ? Edited() : VideoForwardingRecord{};
+        record_.bSucceeded = !c.succeeded;
+        record_.bCancelled = c.succeeded;
+        c.update ? RunUpdate() : RunQuery();
+        ASSERT_NE(nullptr, ui_->waitForRetryBox());
+        // The repeats are handled while the box is up.
+        ASSERT_TRUE(QexStub_WaitIdle(kWaitMs));
+        ASSERT_TRUE(ui_->settle());
+        EXPECT_EQ(1, ui_->count(IsRetryBox));
+        AnswerBox(c.button, c.update ? IDS_UPDATE_FAILED : IDS_QUERY_FAILED);
+        ASSERT_TRUE(ui_->wait());
+        EXPECT_EQ(c.succeeded, record_.bSucceeded != FALSE);
+        EXPECT_EQ(!c.succeeded, record_.bCancelled != FALSE);
+        const auto sent = ServiceCalls(c.update ? QEX_CALL_SETCF : QEX_CALL_GETCF);
+        ASSERT_EQ(c.succeeded ? 2u : 1u, sent.size());
+        if (c.succeeded) {
+            EXPECT_EQ(0, std::memcmp(&sent[0].request, &sent[1].request, sizeof sent[0].request));
+        }
+        EXPECT_TRUE(ServiceCalls(QEX_CALL_SSCANCEL).empty());
+        EXPECT_EQ(c.update && c.succeeded, GetValue(HKLM, kPhoneKey, L"callforwarding").present);
+    }
 }
 
 // The box answers a failed update; a success report that comes meanwhile answers nothing the
@@ -443,24 +374,24 @@ TEST_F(ServiceDialogsTest, ASuccessReportWhileTheFailureBoxIsUpIsNotTaken) {
         WipeLibraryKeys();
         QexStub_SetFailNext(1);
         record_ = Edited();
-        auto ui = Update();
-        HWND box = WaitForRetryBox(ui->id());
+        RunUpdate();
+        HWND box = ui_->waitForRetryBox();
         ASSERT_NE(nullptr, box) << c.name;
         HWND dialog = GetWindow(box, GW_OWNER);
         ASSERT_NE(nullptr, dialog) << c.name;
         PostMessageW(dialog, WM_VTSERVICE_RESULT, VTS_SETCF_DONE, 0);
-        ASSERT_TRUE(Settle(GetDlgItem(box, IDCANCEL))) << c.name;
+        ASSERT_TRUE(ui_->settle()) << c.name;
         EXPECT_TRUE(IsWindow(box)) << c.name;
         EXPECT_TRUE(IsWindow(dialog)) << c.name;
-        EXPECT_EQ(1, CountWindows(ui->id(), IsRetryBox)) << c.name;
+        EXPECT_EQ(1, ui_->count(IsRetryBox)) << c.name;
         EXPECT_FALSE(record_.bSucceeded) << c.name;
         EXPECT_FALSE(GetValue(HKLM, kPhoneKey, L"callforwarding").present) << c.name;
         Press(box, c.button);
-        ASSERT_TRUE(ui->wait()) << c.name;
+        ASSERT_TRUE(ui_->wait()) << c.name;
         EXPECT_EQ(c.succeeded, record_.bSucceeded != FALSE) << c.name;
         EXPECT_EQ(c.cancelled, record_.bCancelled != FALSE) << c.name;
         EXPECT_EQ(c.succeeded, GetValue(HKLM, kPhoneKey, L"callforwarding").present) << c.name;
-        ASSERT_TRUE(QexStub_WaitIdle(2000));
+        ASSERT_TRUE(QexStub_WaitIdle(kWaitMs));
     }
 }
 
@@ -468,13 +399,13 @@ TEST_F(ServiceDialogsTest, CancellingTheUpdateSendsNoCancelAndALateReportChanges
     QexStub_SetDelay(600);
     record_ = Edited();
     VideoForwardingRecord closed = {};
-    late_.awaited = 1;
+    WatchForLateReports();
     late_.between = [this, &closed] { closed = record_; };
-    auto ui = Update();
-    HWND dialog = WaitForDialog(ui->id());
+    RunUpdate();
+    HWND dialog = ui_->waitForDialog();
     ASSERT_NE(nullptr, dialog);
     Press(dialog, IDCANCEL);
-    ASSERT_TRUE(ui->wait());
+    ASSERT_TRUE(ui_->wait());
     EXPECT_EQ(1u, late_.handed) << "the success report reached the dialog";
     EXPECT_FALSE(record_.bSucceeded);
     EXPECT_FALSE(record_.bCancelled);

@@ -7,20 +7,18 @@
 #include "ui_shared/sheet_common.h"
 #include "ui_shared/title_painter.h"
 
+#include "forwarding_fixture.h"
 #include "import_patch.h"
 #include "language.h"
 #include "qexstub.h"
-#include "registry_fixture.h"
 #include "screen_rules.h"
 #include "service_log.h"
-#include "ui_driver.h"
 
 #include <ringmos.h>
 
 #include <commctrl.h>
 
 #include <algorithm>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,11 +29,6 @@ namespace {
 
 constexpr wchar_t kService[] = L"Software\\QEX\\VideoService";
 const HKEY HKLM = HKEY_LOCAL_MACHINE;
-
-// The options sheet, as the phone application opens it.
-void RunOptionsSheet() {
-    CreateVTOpt(nullptr);
-}
 
 void ChooseDelay(HWND top, int index) {
     HWND list = Control(top, IDC_NOREPLY_LIST);
@@ -61,48 +54,19 @@ testing::AssertionResult Visible(HWND window) {
            << "at " << r.left << "," << r.top << " to " << r.right << "," << r.bottom;
 }
 
-class ForwardingFlowTest : public RegistryTest {
+class ForwardingFlowTest : public ForwardingTest {
   protected:
     void SetUp() override {
-        RegistryTest::SetUp();
-        g_hInstance = g_hResInstance = RingmosModule();
-        QexStub_Reset();
-        QexStub_SetDelay(30);
+        ForwardingTest::SetUp();
         OpenServicesPage();
-    }
-
-    // Opens the options sheet and turns to its middle page.
-    void OpenServicesPage() {
-        ui_ = std::make_unique<UiThread>(RunOptionsSheet);
-        HWND sheet = WaitForWindowWith(ui_->id(), kSheetTabControlId);
-        ASSERT_NE(nullptr, sheet);
-        PostMessageW(sheet, PSM_SETCURSEL, 1, 0);
-        services_ = WaitForWindowWith(ui_->id(), IDC_SERVICES_LIST);
-        ASSERT_EQ(sheet, services_);
-        page_ = GetParent(Control(services_, IDC_SERVICES_LIST));
-        // The page is laid out for the screen once it is shown.
-        for (int i = 0; i < 100 && !IsWindowVisible(page_); ++i)
-            Sleep(10);
-        SendMessageW(page_, WM_NULL, 0, 0);
-    }
-    void TearDown() override {
-        if (services_ != nullptr)
-            PostMessageW(services_, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
-        EXPECT_TRUE(ui_->wait());
-        QexStub_WaitIdle(2000);
-        RegistryTest::TearDown();
     }
 
     // Selects call forwarding and opens it; returns the forwarding sheet once it shows.
     HWND OpenForwarding() {
         SendMessageW(Control(services_, IDC_SERVICES_LIST), LB_SETCURSEL, 0, 0);
         Press(page_, IDC_SERVICES_OPEN);
-        return WaitForWindowWith(ui_->id(), IDC_NOREPLY_LIST);
+        return ui_->waitForWindowWith(IDC_NOREPLY_LIST);
     }
-
-    std::unique_ptr<UiThread> ui_;
-    HWND services_ = nullptr;
-    HWND page_ = nullptr;
 };
 
 TEST_F(ForwardingFlowTest, TypicalRequestFromQueryToUpdateAndBack) {
@@ -153,7 +117,7 @@ TEST_F(ForwardingFlowTest, TypicalRequestFromQueryToUpdateAndBack) {
     Type(sheet, 1051, L"8-8 8");
     ChooseDelay(sheet, 5);
     Done(sheet);
-    ASSERT_TRUE(WaitGone(sheet));
+    ASSERT_TRUE(ui_->waitGone(sheet));
 
     const auto sets = ServiceCalls(QEX_CALL_SETCF);
     ASSERT_EQ(1u, sets.size());
@@ -183,7 +147,7 @@ TEST_F(ForwardingFlowTest, TypicalRequestFromQueryToUpdateAndBack) {
     Click(sheet, 1020);
     Type(sheet, 1050, L"+(0)1-2 p3#x");
     Done(sheet);
-    ASSERT_TRUE(WaitGone(sheet));
+    ASSERT_TRUE(ui_->waitGone(sheet));
     const auto second = ServiceCalls(QEX_CALL_SETCF);
     ASSERT_EQ(2u, second.size());
     EXPECT_TRUE(second[1].request.allCalls.bSelect);
@@ -200,7 +164,7 @@ TEST_F(ForwardingFlowTest, TypicalRequestFromQueryToUpdateAndBack) {
     EXPECT_FALSE(Enabled(sheet, 1021));
     EXPECT_TRUE(Enabled(sheet, 1050));
     Done(sheet); // nothing changed
-    ASSERT_TRUE(WaitGone(sheet));
+    ASSERT_TRUE(ui_->waitGone(sheet));
     EXPECT_EQ(2u, ServiceCalls(QEX_CALL_SETCF).size());
 }
 
@@ -237,7 +201,7 @@ TEST_F(ForwardingFlowTest, TheForwardingPageIsTheScreenBelowItsTitle) {
     EnumChildWindows(sheet, CountVisibleChild, reinterpret_cast<LPARAM>(&children));
     EXPECT_EQ(1, children.count);
     Done(sheet);
-    EXPECT_TRUE(WaitGone(sheet));
+    EXPECT_TRUE(ui_->waitGone(sheet));
 }
 
 TEST_F(ForwardingFlowTest, ServicesPageTakesTheTemplateOfTheScreensShape) {
@@ -261,9 +225,8 @@ TEST_F(ForwardingFlowTest, EveryWindowKeepsTheScreenRules) {
     using testing_support::KeepsScreenRules;
     EXPECT_TRUE(KeepsScreenRules(page_)) << "services page";
     auto other = [this](std::initializer_list<HWND> known) {
-        return WaitForWindow(ui_->id(), [known](HWND w) {
-            return std::find(known.begin(), known.end(), w) == known.end();
-        });
+        return ui_->waitForWindow(
+            [known](HWND w) { return std::find(known.begin(), known.end(), w) == known.end(); });
     };
 
     QexStub_SetSilent(TRUE);
@@ -272,15 +235,15 @@ TEST_F(ForwardingFlowTest, EveryWindowKeepsTheScreenRules) {
     HWND query = other({services_});
     EXPECT_TRUE(KeepsScreenRules(query)) << "query dialog";
     Press(query, IDCANCEL);
-    ASSERT_TRUE(WaitGone(query));
+    ASSERT_TRUE(ui_->waitGone(query));
 
     QexStub_SetSilent(FALSE);
     QexStub_SetFailNext(1);
     Press(page_, IDC_SERVICES_OPEN);
-    HWND box = WaitForRetryBox(ui_->id());
+    HWND box = ui_->waitForRetryBox();
     EXPECT_TRUE(BoxKeepsScreenRules(box)) << "failed query";
     Press(box, IDRETRY);
-    HWND sheet = WaitForWindowWith(ui_->id(), IDC_NOREPLY_LIST);
+    HWND sheet = ui_->waitForWindowWith(IDC_NOREPLY_LIST);
     ASSERT_NE(nullptr, sheet);
     EXPECT_TRUE(KeepsScreenRules(sheet)) << "forwarding page";
 
@@ -291,15 +254,15 @@ TEST_F(ForwardingFlowTest, EveryWindowKeepsTheScreenRules) {
     HWND update = other({services_, sheet});
     EXPECT_TRUE(KeepsScreenRules(update)) << "update dialog";
     Press(update, IDCANCEL);
-    ASSERT_TRUE(WaitGone(update));
+    ASSERT_TRUE(ui_->waitGone(update));
 
     QexStub_SetSilent(FALSE);
     QexStub_SetFailNext(1);
     Done(sheet);
-    box = WaitForRetryBox(ui_->id());
+    box = ui_->waitForRetryBox();
     EXPECT_TRUE(BoxKeepsScreenRules(box)) << "failed update";
     Press(box, IDCANCEL);
-    EXPECT_TRUE(WaitGone(sheet));
+    EXPECT_TRUE(ui_->waitGone(sheet));
 }
 
 // The pages' own fonts: the handset's user interface font at the page's weight, resolved to
@@ -325,14 +288,14 @@ TEST_F(ForwardingFlowTest, PageFontsAreTheHandsetsInWeightAndFace) {
     const auto edit = reinterpret_cast<HFONT>(SendMessageW(Control(sheet, 1050), WM_GETFONT, 0, 0));
     EXPECT_TRUE(testing_support::Resolve(edit).IsPinnedTahoma()) << "the template's font";
     PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
-    EXPECT_TRUE(WaitGone(sheet));
+    EXPECT_TRUE(ui_->waitGone(sheet));
 }
 
 TEST_F(ForwardingFlowTest, OpenWithoutSelectionOpensNothing) {
     g_bModalPending = FALSE;
     Press(page_, IDC_SERVICES_OPEN);
-    ASSERT_TRUE(Settle(Control(page_, IDC_SERVICES_OPEN)));
-    EXPECT_EQ(nullptr, Find(ui_->id(), [this](HWND w) { return w != services_; }));
+    ASSERT_TRUE(ui_->settle());
+    EXPECT_EQ(nullptr, ui_->find([this](HWND w) { return w != services_; }));
     EXPECT_TRUE(g_bModalPending);
     EXPECT_EQ(0u, QexStub_Log(nullptr, 0));
 }
@@ -341,22 +304,22 @@ TEST_F(ForwardingFlowTest, CancelledOrFailedQueryShowsNoSheet) {
     QexStub_SetSilent(TRUE);
     SendMessageW(Control(services_, IDC_SERVICES_LIST), LB_SETCURSEL, 0, 0);
     Press(page_, IDC_SERVICES_OPEN);
-    HWND query = WaitForWindow(ui_->id(), [this](HWND w) { return w != services_; });
+    HWND query = ui_->waitForWindow([this](HWND w) { return w != services_; });
     ASSERT_NE(nullptr, query);
     Press(query, IDCANCEL);
-    ASSERT_TRUE(WaitGone(query));
+    ASSERT_TRUE(ui_->waitGone(query));
     EXPECT_EQ(1u, ServiceCalls(QEX_CALL_SSCANCEL).size());
 
     QexStub_SetSilent(FALSE);
     QexStub_SetFailNext(1);
     Press(page_, IDC_SERVICES_OPEN);
-    HWND box = WaitForRetryBox(ui_->id());
+    HWND box = ui_->waitForRetryBox();
     ASSERT_NE(nullptr, box);
     Press(box, IDCANCEL);
-    ASSERT_TRUE(WaitGone(box));
-    ASSERT_TRUE(Settle(Control(page_, IDC_SERVICES_OPEN)));
+    ASSERT_TRUE(ui_->waitGone(box));
+    ASSERT_TRUE(ui_->settle());
     EXPECT_EQ(nullptr,
-              Find(ui_->id(), [](HWND w) { return Descendant(w, IDC_NOREPLY_LIST) != nullptr; }));
+              ui_->find([](HWND w) { return Descendant(w, IDC_NOREPLY_LIST) != nullptr; }));
 }
 
 TEST_F(ForwardingFlowTest, MenuCommandsPressTheSheetButtonsAfterwards) {
@@ -368,7 +331,7 @@ TEST_F(ForwardingFlowTest, MenuCommandsPressTheSheetButtonsAfterwards) {
         // The page runs on the sheet's thread, which may already have acted on the posted
         // button by the time this thread looks: only the outcome is checked.
         SendMessageW(page_, WM_COMMAND, c.command, 0);
-        EXPECT_TRUE(WaitGone(services_)) << c.command;
+        EXPECT_TRUE(ui_->waitGone(services_)) << c.command;
         EXPECT_TRUE(ui_->wait());
         // Only a confirmed sheet stores the options.
         EXPECT_EQ(c.stored, GetValue(HKLM, kPhoneKey, L"bShowCallTime").present) << c.command;
@@ -400,7 +363,7 @@ TEST_F(ForwardingFlowTest, ThePageFontDiesWithThePage) {
         reinterpret_cast<HGDIOBJ>(SendMessageW(Control(page_, IDC_LABEL_MAIN), WM_GETFONT, 0, 0));
     ASSERT_EQ(static_cast<DWORD>(OBJ_FONT), GetObjectType(font));
     PostMessageW(services_, WM_COMMAND, IDM_SHEET_CANCEL, 0);
-    ASSERT_TRUE(WaitGone(services_));
+    ASSERT_TRUE(ui_->waitGone(services_));
     EXPECT_TRUE(ui_->wait());
     EXPECT_EQ(0u, GetObjectType(font)) << "deleted at WM_DESTROY";
     OpenServicesPage();

@@ -4,69 +4,33 @@
 #include "settings/library.h"
 #include "ui_shared/title_painter.h"
 
+#include "forwarding_fixture.h"
 #include "qexstub.h"
-#include "registry_fixture.h"
 #include "service_log.h"
-#include "ui_driver.h"
 
 #include <commctrl.h>
 
-#include <memory>
 #include <string>
-#include <vector>
 
 using namespace testing_support;
 using namespace uitest;
 
 namespace {
 
-class ForwardingPageTest : public RegistryTest {
-  protected:
-    void SetUp() override {
-        RegistryTest::SetUp();
-        g_hInstance = g_hResInstance = RingmosModule();
-        QexStub_Reset();
-        QexStub_SetDelay(30);
-    }
-    void TearDown() override {
-        if (ui_ != nullptr) {
-            if (IsWindow(sheet_))
-                PostMessageW(sheet_, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
-            EXPECT_TRUE(ui_->wait());
-        }
-        QexStub_WaitIdle(2000);
-        RegistryTest::TearDown();
-    }
-
-    HWND Open() {
-        ui_ = std::make_unique<UiThread>(
-            [this] { ModalDialog().RunForwardingSheet(nullptr, g_hResInstance, &queried_); });
-        sheet_ = WaitForWindowWith(ui_->id(), IDC_CONDITION_CHECK);
-        return sheet_;
-    }
-    bool Ended() { return WaitGone(sheet_) && ui_->wait(); }
-    // Whatever the sheet's thread had to do has been done, and the sheet still shows.
-    bool StaysOpen() {
-        return Settle(Control(sheet_, IDC_CONDITION_CHECK)) && IsWindowVisible(sheet_);
-    }
-
-    VideoForwardingRecord queried_ = {};
-    std::unique_ptr<UiThread> ui_;
-    HWND sheet_ = nullptr;
-};
+using ForwardingPageTest = ForwardingTest;
 
 TEST_F(ForwardingPageTest, UnreportedDelayShowsTwentySecondsAndCountsAsUnchanged) {
     for (int reported : {-1, 6}) {
-        queried_ = {};
-        queried_.bActive[kAllCalls] = TRUE;
-        wcscpy(queried_.szNumber[kAllCalls], L"100");
-        queried_.nNoReplyIndex = reported;
-        ASSERT_NE(nullptr, Open());
+        record_ = {};
+        record_.bActive[kAllCalls] = TRUE;
+        wcscpy(record_.szNumber[kAllCalls], L"100");
+        record_.nNoReplyIndex = reported;
+        ASSERT_NE(nullptr, OpenForwardingSheet());
         EXPECT_EQ(3, SendMessageW(Control(sheet_, IDC_NOREPLY_LIST), CB_GETCURSEL, 0, 0));
-        EXPECT_EQ(3, queried_.nNoReplyIndex) << reported;
+        EXPECT_EQ(3, record_.nNoReplyIndex) << reported;
         // Nothing edited: the queried flag is stored and no update goes out.
         Done(sheet_);
-        EXPECT_TRUE(Ended());
+        EXPECT_TRUE(Ended(sheet_));
         EXPECT_TRUE(ServiceCalls(QEX_CALL_SETCF).empty());
         EXPECT_EQ(1u, GetValue(HKEY_LOCAL_MACHINE, kPhoneKey, L"callforwarding").dword());
         ui_.reset();
@@ -74,9 +38,9 @@ TEST_F(ForwardingPageTest, UnreportedDelayShowsTwentySecondsAndCountsAsUnchanged
 }
 
 TEST_F(ForwardingPageTest, AllCallsTakesTheOtherConditionsAwayAndGivesThemBack) {
-    queried_.bActive[kNoAnswer] = TRUE;
-    queried_.bActive[kBusy] = TRUE;
-    ASSERT_NE(nullptr, Open());
+    record_.bActive[kNoAnswer] = TRUE;
+    record_.bActive[kBusy] = TRUE;
+    ASSERT_NE(nullptr, OpenForwardingSheet());
     EXPECT_TRUE(Enabled(sheet_, IDC_NOREPLY_LIST));
     Click(sheet_, 1020);
     for (int id : {1021, 1022, 1023}) {
@@ -98,9 +62,9 @@ TEST_F(ForwardingPageTest, AllCallsTakesTheOtherConditionsAwayAndGivesThemBack) 
 }
 
 TEST_F(ForwardingPageTest, QueriedAllCallsWithNoAnswerLeavesTheDelayEnabled) {
-    queried_.bActive[kAllCalls] = TRUE;
-    queried_.bActive[kNoAnswer] = TRUE;
-    ASSERT_NE(nullptr, Open());
+    record_.bActive[kAllCalls] = TRUE;
+    record_.bActive[kNoAnswer] = TRUE;
+    ASSERT_NE(nullptr, OpenForwardingSheet());
     EXPECT_FALSE(Checked(sheet_, 1021));
     EXPECT_FALSE(Enabled(sheet_, 1021));
     EXPECT_TRUE(Enabled(sheet_, IDC_NOREPLY_LIST));
@@ -131,14 +95,14 @@ TEST_F(ForwardingPageTest, EditsSelectExactlyTheChangedConditions) {
     };
     for (const auto& c : cases) {
         QexStub_ClearLog();
-        queried_ = {};
-        queried_.bActive[kBusy] = TRUE;
-        wcscpy(queried_.szNumber[kBusy], L"555");
-        queried_.nNoReplyIndex = 2;
-        ASSERT_NE(nullptr, Open());
+        record_ = {};
+        record_.bActive[kBusy] = TRUE;
+        wcscpy(record_.szNumber[kBusy], L"555");
+        record_.nNoReplyIndex = 2;
+        ASSERT_NE(nullptr, OpenForwardingSheet());
         c.apply(sheet_);
         Done(sheet_);
-        EXPECT_TRUE(Ended()) << c.edit;
+        EXPECT_TRUE(Ended(sheet_)) << c.edit;
         const auto sets = ServiceCalls(QEX_CALL_SETCF);
         ASSERT_EQ(1u, sets.size()) << c.edit;
         const VTServiceRequest& r = sets[0].request;
@@ -153,44 +117,43 @@ TEST_F(ForwardingPageTest, EditsSelectExactlyTheChangedConditions) {
 }
 
 TEST_F(ForwardingPageTest, RefusedOrCancelledUpdateKeepsThePageOpen) {
-    queried_.nNoReplyIndex = 2;
-    ASSERT_NE(nullptr, Open());
+    record_.nNoReplyIndex = 2;
+    ASSERT_NE(nullptr, OpenForwardingSheet());
     Click(sheet_, 1023); // busy on without a number
     Done(sheet_);
-    HWND box = WaitForRetryBox(ui_->id());
+    HWND box = ui_->waitForRetryBox();
     ASSERT_NE(nullptr, box);
     Press(box, IDCANCEL);
-    ASSERT_TRUE(WaitGone(box));
-    EXPECT_TRUE(StaysOpen());
+    ASSERT_TRUE(ui_->waitGone(box));
+    EXPECT_TRUE(ui_->settle() && IsWindowVisible(sheet_));
     EXPECT_TRUE(ServiceCalls(QEX_CALL_SETCF).empty());
 
     QexStub_SetSilent(TRUE);
     Type(sheet_, 1053, L"555");
     Done(sheet_);
-    HWND update = WaitForWindow(ui_->id(), [this](HWND w) { return w != sheet_; });
+    HWND update = ui_->waitForWindow([this](HWND w) { return w != sheet_; });
     ASSERT_NE(nullptr, update);
     Press(update, IDCANCEL);
-    ASSERT_TRUE(WaitGone(update));
-    EXPECT_TRUE(StaysOpen());
+    ASSERT_TRUE(ui_->waitGone(update));
+    EXPECT_TRUE(ui_->settle() && IsWindowVisible(sheet_));
     EXPECT_EQ(1u, ServiceCalls(QEX_CALL_SETCF).size());
 }
 
 TEST_F(ForwardingPageTest, UpdateGivenUpAfterFailureEndsThePage) {
-    queried_.nNoReplyIndex = 2;
+    record_.nNoReplyIndex = 2;
     QexStub_SetFailNext(1);
-    ASSERT_NE(nullptr, Open());
+    ASSERT_NE(nullptr, OpenForwardingSheet());
     Click(sheet_, 1021);
     Type(sheet_, 1051, L"1");
     Done(sheet_);
-    HWND box = WaitForRetryBox(ui_->id());
+    HWND box = ui_->waitForRetryBox();
     ASSERT_NE(nullptr, box);
     Press(box, IDCANCEL);
-    EXPECT_TRUE(Ended());
+    EXPECT_TRUE(Ended(sheet_));
     EXPECT_FALSE(GetValue(HKEY_LOCAL_MACHINE, kPhoneKey, L"callforwarding").present);
 }
 
 TEST_F(ForwardingPageTest, PageFontUnlessTheTemplateFontsAreKept) {
-    // Kept template fonts turn every later title light, so that case goes last.
     const struct {
         BOOL dbmui;
         bool ownFont;
@@ -198,8 +161,9 @@ TEST_F(ForwardingPageTest, PageFontUnlessTheTemplateFontsAreKept) {
     } cases[] = {{FALSE, true, 600}, {TRUE, false, 400}};
     for (const auto& c : cases) {
         g_bDBMUI = c.dbmui;
-        queried_ = {};
-        ASSERT_NE(nullptr, Open());
+        PageTheme::SetTitleBold(TRUE); // as loaded: kept fonts lower it for good
+        record_ = {};
+        ASSERT_NE(nullptr, OpenForwardingSheet());
         const auto font = [this](int id) {
             return SendMessageW(Control(sheet_, id), WM_GETFONT, 0, 0);
         };
@@ -208,23 +172,22 @@ TEST_F(ForwardingPageTest, PageFontUnlessTheTemplateFontsAreKept) {
             EXPECT_EQ(c.ownFont, font(id) != font(1050)) << c.dbmui << " control " << id;
         EXPECT_EQ(c.titleWeight, g_PageTheme.nTitleWeight) << c.dbmui;
         Done(sheet_);
-        EXPECT_TRUE(Ended());
+        EXPECT_TRUE(Ended(sheet_));
         ui_.reset();
     }
-    g_bDBMUI = FALSE;
 }
 
 NMHDR g_apply = {nullptr, 0, static_cast<UINT>(PSN_APPLY)};
 
 TEST_F(ForwardingPageTest, ApplyCommitsAsDoneDoes) {
-    queried_.nNoReplyIndex = 2;
-    ASSERT_NE(nullptr, Open());
+    record_.nNoReplyIndex = 2;
+    ASSERT_NE(nullptr, OpenForwardingSheet());
     Click(sheet_, 1020);
     Type(sheet_, 1050, L"9");
     HWND page = GetParent(Control(sheet_, 1020));
     g_apply.hwndFrom = sheet_;
     PostMessageW(page, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&g_apply));
-    EXPECT_TRUE(Ended());
+    EXPECT_TRUE(Ended(sheet_));
     ASSERT_EQ(1u, ServiceCalls(QEX_CALL_SETCF).size());
     EXPECT_EQ(1u, GetValue(HKEY_LOCAL_MACHINE, kPhoneKey, L"callforwarding").dword());
 }

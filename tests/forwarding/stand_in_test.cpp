@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -19,7 +18,7 @@ class StandInTest : public ::testing::Test {
         ASSERT_NE(nullptr, window_);
     }
     void TearDown() override {
-        QexStub_WaitIdle(2000);
+        QexStub_WaitIdle(5000);
         DestroyWindow(window_);
     }
 
@@ -29,16 +28,14 @@ class StandInTest : public ::testing::Test {
         r.uNotifyMsg = WM_VTSERVICE_RESULT;
         return r;
     }
-    // The result codes that reached the window within the time, in order.
-    std::vector<WPARAM> Reports(DWORD forMs) {
+    // The result codes that reached the window, in order, once the network has answered every
+    // request it took: it posts a report before it counts its request answered.
+    std::vector<WPARAM> Reports() {
         std::vector<WPARAM> codes;
-        const DWORD start = GetTickCount();
-        while (GetTickCount() - start < forMs) {
-            MSG msg;
-            while (PeekMessageW(&msg, window_, WM_VTSERVICE_RESULT, WM_VTSERVICE_RESULT, PM_REMOVE))
-                codes.push_back(msg.wParam);
-            Sleep(5);
-        }
+        EXPECT_TRUE(QexStub_WaitIdle(5000));
+        MSG msg;
+        while (PeekMessageW(&msg, window_, WM_VTSERVICE_RESULT, WM_VTSERVICE_RESULT, PM_REMOVE))
+            codes.push_back(msg.wParam);
         return codes;
     }
 
@@ -57,14 +54,14 @@ TEST_F(StandInTest, QueryReadsBackWhatAnUpdateSet) {
     update.allCalls.bActive = TRUE; // not selected: stays as it was
     wcscpy(update.allCalls.szNumber, L"111");
     EXPECT_EQ(1u, QEX3GVT_SetCF(&update));
-    EXPECT_EQ(std::vector<WPARAM>{VTS_SETCF_DONE}, Reports(300));
+    EXPECT_EQ(std::vector<WPARAM>{VTS_SETCF_DONE}, Reports());
 
     VTServiceRequest query = Request();
     query.allCalls.bSelect = query.busy.bSelect = query.noAnswer.bSelect =
         query.unavailable.bSelect = TRUE;
     wcscpy(query.allCalls.szNumber, L"stale");
     QEX3GVT_GetCF(&query);
-    EXPECT_EQ(std::vector<WPARAM>{VTS_GETCF_DONE}, Reports(300));
+    EXPECT_EQ(std::vector<WPARAM>{VTS_GETCF_DONE}, Reports());
     EXPECT_FALSE(query.allCalls.bActive);
     EXPECT_EQ(std::wstring(), query.allCalls.szNumber);
     EXPECT_TRUE(query.busy.bActive);
@@ -83,14 +80,14 @@ TEST_F(StandInTest, RawStateSendsNumbersWithoutTerminator) {
     VTServiceRequest query = Request();
     query.busy.bSelect = TRUE;
     QEX3GVT_GetCF(&query);
-    EXPECT_EQ(std::vector<WPARAM>{VTS_GETCF_DONE}, Reports(300));
+    EXPECT_EQ(std::vector<WPARAM>{VTS_GETCF_DONE}, Reports());
     EXPECT_EQ(std::wstring(255, L'2'), query.busy.szNumber) << "terminated";
 
     QexStub_SetStateRaw(&net);
     query = Request();
     query.busy.bSelect = TRUE;
     QEX3GVT_GetCF(&query);
-    EXPECT_EQ(std::vector<WPARAM>{VTS_GETCF_DONE}, Reports(300));
+    EXPECT_EQ(std::vector<WPARAM>{VTS_GETCF_DONE}, Reports());
     EXPECT_EQ(std::wstring(256, L'2'), std::wstring(query.busy.szNumber, 256));
 }
 
@@ -99,14 +96,15 @@ TEST_F(StandInTest, ScriptedMisbehaviour) {
         const char* name;
         void (*script)();
         bool update;
+        bool cancel; // before the report is due
         std::vector<WPARAM> reports;
     } cases[] = {
-        {"failed query", [] { QexStub_SetFailNext(1); }, false, {VTS_GETCF_FAILED}},
-        {"failed update", [] { QexStub_SetFailNext(1); }, true, {VTS_SETCF_FAILED}},
-        {"silent", [] { QexStub_SetSilent(TRUE); }, false, {}},
-        {"repeated", [] { QexStub_SetRepeat(2); }, true, {41, 41, 41}},
-        {"foreign code", [] { QexStub_SetNextCode(77); }, false, {77}},
-        {"cancelled", [] { QexStub_SetDelay(200); }, false, {}},
+        {"failed query", [] { QexStub_SetFailNext(1); }, false, false, {VTS_GETCF_FAILED}},
+        {"failed update", [] { QexStub_SetFailNext(1); }, true, false, {VTS_SETCF_FAILED}},
+        {"silent", [] { QexStub_SetSilent(TRUE); }, false, false, {}},
+        {"repeated", [] { QexStub_SetRepeat(2); }, true, false, {41, 41, 41}},
+        {"foreign code", [] { QexStub_SetNextCode(77); }, false, false, {77}},
+        {"cancelled", [] { QexStub_SetDelay(200); }, false, true, {}},
     };
     for (const auto& c : cases) {
         QexStub_Reset();
@@ -120,9 +118,9 @@ TEST_F(StandInTest, ScriptedMisbehaviour) {
             QEX3GVT_SetCF(&r);
         else
             QEX3GVT_GetCF(&r);
-        if (std::strcmp(c.name, "cancelled") == 0)
+        if (c.cancel)
             QEX3GVT_SSCancel();
-        EXPECT_EQ(c.reports, Reports(400)) << c.name;
+        EXPECT_EQ(c.reports, Reports()) << c.name;
         QexStubState state;
         QexStub_GetState(&state);
         // Only an update that succeeded changes the network.

@@ -60,14 +60,17 @@ int Child(const wchar_t* folder, const wchar_t* sheet, const wchar_t* report) {
     });
     // The sheet shows, or the call returns without one.
     HWND found = nullptr;
-    for (int i = 0; i < 200 && found == nullptr && !ui.wait(0); ++i)
-        found = uitest::WaitForWindowWith(ui.id(), 12320, 50);
+    ui.until(
+        [&] {
+            found = ui.find([](HWND w) { return GetDlgItem(w, 12320) != nullptr; });
+            return found != nullptr;
+        },
+        10000);
     wchar_t title[260] = {};
     bool menuBar = false;
     if (found != nullptr) {
         // Once the sheet has handled what it posted itself while it opened.
-        const HWND page = reinterpret_cast<HWND>(SendMessageW(found, PSM_GETCURRENTPAGEHWND, 0, 0));
-        uitest::Settle(GetDlgItem(page, IDC_MIRROR));
+        ui.settle();
         GetWindowTextW(found, title, 260);
         // The menu bar's items, not the Done item that the shell adds to any sheet.
         menuBar = GetMenuState(GetMenu(found), IDM_SHEET_CANCEL, MF_BYCOMMAND) != 0xFFFFFFFF;

@@ -83,13 +83,13 @@ class Language : public RegistryTest {
 
     HWND OpenOptions() {
         ui_ = std::make_unique<uitest::UiThread>([] { CreateVTOpt(nullptr); });
-        sheet_ = uitest::WaitForWindowWith(ui_->id(), 12320);
+        sheet_ = ui_->waitForWindowWith(12320);
         return sheet_;
     }
     HWND OpenForwarding() {
         ui_ = std::make_unique<uitest::UiThread>(
             [this] { ModalDialog().RunForwardingSheet(nullptr, g_hResInstance, &record_); });
-        sheet_ = uitest::WaitForWindowWith(ui_->id(), IDC_CONDITION_CHECK);
+        sheet_ = ui_->waitForWindowWith(IDC_CONDITION_CHECK);
         return sheet_;
     }
     HWND Page() const {
@@ -147,13 +147,13 @@ TEST_F(Language, EveryFontTheLibraryMakesHasTheLanguagesQuality) {
         ASSERT_NE(nullptr, OpenOptions());
         for (int page = 1; page < 3; ++page) {
             SendMessageW(sheet_, PSM_SETCURSEL, page, 0);
-            EXPECT_TRUE(uitest::Eventually([&] { return Page() != nullptr; }));
+            EXPECT_TRUE(ui_->until([&] { return Page() != nullptr; }));
         }
         ASSERT_TRUE(Close());
         ASSERT_NE(nullptr, OpenForwarding());
         // The title painter makes its font when the title paints.
         UpdateWindow(GetDlgItem(Page(), IDC_TITLE));
-        EXPECT_TRUE(uitest::Settle(GetDlgItem(Page(), IDC_CONDITION_CHECK)));
+        EXPECT_TRUE(ui_->settle());
         ASSERT_TRUE(Close());
         std::lock_guard<std::mutex> hold(g_fontsLock);
         EXPECT_FALSE(g_qualities.empty());

@@ -31,7 +31,6 @@ using testing_support::GetValue;
 using testing_support::kPhoneKey;
 using testing_support::SetDword;
 using testing_support::WipeLibraryKeys;
-using uitest::Eventually;
 using uitest::ResourceString;
 using uitest::Text;
 
@@ -162,15 +161,14 @@ class OptionsSheet : public testing_support::RegistryTest {
     void Open() {
         result_ = -100;
         ui_ = std::make_unique<uitest::UiThread>([this] { result_ = CreateVTOpt(nullptr); });
-        sheet_ = uitest::WaitForWindowWith(ui_->id(), 12320, 2000);
+        sheet_ = ui_->waitForWindowWith(12320, 2000);
         ASSERT_NE(nullptr, sheet_) << "the sheet did not open";
         Settle();
     }
     // Once the page has handled what it posted to itself while it opened (the first focused
     // control's scroll-into-view, which would otherwise act on a page a test has shortened),
-    // and whatever a test's messages made the sheet post since. The marker goes to the first
-    // page's check box 7204.
-    void Settle() { EXPECT_TRUE(uitest::Settle(Item(7204))); }
+    // and whatever a test's messages made the sheet post since.
+    void Settle() { EXPECT_TRUE(ui_->settle()); }
     // Waits for the sheet to close and gives what CreateVTOpt returned.
     int Closed() {
         if (!ui_->wait(10000))
@@ -226,7 +224,7 @@ class OptionsSheet : public testing_support::RegistryTest {
         for (size_t i = 0; i < clicks.size(); ++i) {
             expected = std::max(0, std::min(LastScrollPos(Page()), expected + clicks[i].second));
             ClickScrollBar(Page(), clicks[i].first);
-            EXPECT_TRUE(Eventually([&] { return ScrollPos() == expected; }))
+            EXPECT_TRUE(ui_->until([&] { return ScrollPos() == expected; }))
                 << "click " << i << ": at " << ScrollPos() << ", not " << expected;
             EXPECT_EQ(top - expected, PageRect(Page(), row).top) << "click " << i;
         }
@@ -236,8 +234,7 @@ class OptionsSheet : public testing_support::RegistryTest {
     // A message box of the sheet's thread with the sheet's title, or null.
     HWND WaitForMessageBox() {
         const std::wstring caption = ResourceString(3098);
-        return uitest::WaitForWindow(
-            ui_->id(),
+        return ui_->waitForWindow(
             [&](HWND w) {
                 wchar_t className[32] = {};
                 GetClassNameW(w, className, 32);
@@ -522,7 +519,7 @@ TEST_F(OptionsSheet, ThePickerTakesPicturesOnly) {
         // Posted: a refusal shows a message box that the click waits for.
         PostMessageW(Item(7201), BM_CLICK, 0, 0);
         if (c.accepted) {
-            EXPECT_TRUE(Eventually([&] { return Text(Item(7200)) == c.path; })) << c.path;
+            EXPECT_TRUE(ui_->until([&] { return Text(Item(7200)) == c.path; })) << c.path;
             continue;
         }
         const HWND box = WaitForMessageBox();
@@ -532,7 +529,7 @@ TEST_F(OptionsSheet, ThePickerTakesPicturesOnly) {
         EXPECT_NE(std::wstring::npos, texts.find(ResourceString(7443))) << c.path;
         EXPECT_EQ(L"", Text(Item(7200))) << "the previous path is not kept";
         PostMessageW(box, WM_COMMAND, IDOK, 0);
-        EXPECT_TRUE(Eventually([&] { return !IsWindow(box); }));
+        EXPECT_TRUE(ui_->until([&] { return !IsWindow(box); }));
     }
 
     OPENFILENAMEEX request = {};
@@ -639,12 +636,12 @@ TEST_F(OptionsSheet, AFocusedControlBelowTheViewIsScrolledIntoIt) {
     // before this point: the target is counted from where the page stands.
     const int expected = ScrolledIntoView(Page(), Item(1023), ScrollPos());
     SendMessageW(Page(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Item(1023)), TRUE);
-    EXPECT_TRUE(Eventually([&] { return ScrollPos() == expected; }))
+    EXPECT_TRUE(ui_->until([&] { return ScrollPos() == expected; }))
         << ScrollPos() << " for " << expected;
 
     // Focus on a control above the view scrolls back up.
     SendMessageW(Page(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Item(1040)), TRUE);
-    EXPECT_TRUE(Eventually([&] {
+    EXPECT_TRUE(ui_->until([&] {
         RECT top = {};
         GetWindowRect(Item(1040), &top);
         return top.top >= p.top;
@@ -674,13 +671,13 @@ TEST_F(OptionsSheet, ArrowAndTroughClicksMoveFromWhereThePageStands) {
     ASSERT_GT(r.bottom, p.bottom) << "1021 lies below the view";
     const int below = ScrolledIntoView(Page(), Item(1021), position);
     SendMessageW(Page(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Item(1021)), TRUE);
-    EXPECT_TRUE(Eventually([&] { return ScrollPos() == below; })) << ScrollPos();
+    EXPECT_TRUE(ui_->until([&] { return ScrollPos() == below; })) << ScrollPos();
     GetWindowRect(Item(1040), &r);
     ASSERT_LT(r.top, p.top) << "1040 lies above the view";
     const int above =
         std::max(0, below + static_cast<int>((r.top - p.top) - (r.bottom - r.top)) - 10);
     SendMessageW(Page(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Item(1040)), TRUE);
-    EXPECT_TRUE(Eventually([&] { return ScrollPos() == above; })) << ScrollPos();
+    EXPECT_TRUE(ui_->until([&] { return ScrollPos() == above; })) << ScrollPos();
     EXPECT_EQ(1, Cancel());
 }
 
@@ -688,21 +685,21 @@ TEST_F(OptionsSheet, WithTheInputPanelUpEachSizeKeepsTheFocusVisible) {
     Open();
     ShortenPage();
     SendMessageW(Page(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Item(1023)), TRUE);
-    ASSERT_TRUE(Eventually([&] { return ScrollPos() > 0; }));
+    ASSERT_TRUE(ui_->until([&] { return ScrollPos() > 0; }));
     const int scrolled = ScrollPos();
 
     // Without the panel a size change returns the page to the top.
     Resize();
-    EXPECT_TRUE(Eventually([&] { return ScrollPos() == 0; }));
+    EXPECT_TRUE(ui_->until([&] { return ScrollPos() == 0; }));
 
     CoreStub_SetSip(SIPF_ON, nullptr, nullptr);
     Resize();
-    EXPECT_TRUE(Eventually([&] { return ScrollPos() == scrolled; }));
+    EXPECT_TRUE(ui_->until([&] { return ScrollPos() == scrolled; }));
 
     // Following the focus lasts until the page is activated or deactivated.
     CoreStub_SetSip(0, nullptr, nullptr);
     Resize();
-    EXPECT_TRUE(Eventually([&] { return ScrollPos() == scrolled; }));
+    EXPECT_TRUE(ui_->until([&] { return ScrollPos() == scrolled; }));
     SendMessageW(Page(), WM_ACTIVATE, WA_INACTIVE, 0);
     Resize();
     Settle();

@@ -2,12 +2,21 @@
 // size scripted: when the sheet cancels itself, and what it passes on.
 #include "options_ui/sheet.h"
 
+#include "call_recorder.h"
+#include "forwarding/services_page.h"
 #include "import_patch.h"
+#include "options_ui/about_page.h"
+#include "options_ui/options_page.h"
+#include "platform/desktop.h"
+#include "registry_fixture.h"
+#include "ringmos.h"
 #include "settings/library.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -70,9 +79,51 @@ class SheetFrame : public ::testing::Test {
     HWND sheet_ = nullptr, other_ = nullptr;
 };
 
+using testing_support::CallRecorder;
+using testing_support::SequenceIs;
+
+// The calls of the frame and callback themselves, without those made for the messages that
+// the platform sends the frame in answer to them.
+std::vector<std::string> FrameCalls(const std::vector<std::string>& calls) {
+    std::vector<std::string> own;
+    for (const std::string& line : calls) {
+        if (line.rfind(' ', 0) != 0)
+            own.push_back(line);
+    }
+    return own;
+}
+
+void NameTheSheet(CallRecorder& recorder, HWND sheet) {
+    recorder.name(sheet, "sheet");
+    recorder.name(g_hResInstance, "res");
+    recorder.name(reinterpret_cast<const void*>(&OriginalFrame), "original");
+    recorder.name(reinterpret_cast<const void*>(&VTOptSheetFrameProc), "VTOptSheetFrameProc");
+    recorder.name(reinterpret_cast<const void*>(&VTOptSheetCallback), "VTOptSheetCallback");
+}
+
 TEST_F(SheetFrame, InitializedDressesTheSheet) {
     const HWND tabs = AddTabs();
-    EXPECT_EQ(0, VTOptSheetCallback(sheet_, PSCB_INITIALIZED, 0));
+    {
+        CallRecorder recorder(GetModuleHandleW(nullptr), CallRecorder::kSheet);
+        ASSERT_TRUE(recorder.active());
+        NameTheSheet(recorder, sheet_);
+        recorder.name(tabs, "tabs");
+        EXPECT_EQ(0, VTOptSheetCallback(sheet_, PSCB_INITIALIZED, 0));
+        const std::vector<std::string> calls = FrameCalls(recorder.calls());
+        // The frame's own steps; then the desktop fits the frame to the screen.
+        const std::vector<std::string> dressing(calls.begin(),
+                                                calls.begin() + std::min<size_t>(7, calls.size()));
+        EXPECT_TRUE(SequenceIs(dressing, {
+                                             "GetDlgItem(sheet, 12320) = tabs",
+                                             "GetWindowLongW(tabs, GWL_STYLE)",
+                                             "SetWindowLongW(tabs, GWL_STYLE, 0x40000002)",
+                                             "SetWindowLongW(sheet, GWL_WNDPROC, "
+                                             "VTOptSheetFrameProc) = original",
+                                             "SHCreateMenuBar(36, sheet, 0x10, 2604, res)",
+                                             "LoadStringW(res, 3098, 260)",
+                                             R"(SetWindowTextW(sheet, "Sheet title for the test"))",
+                                         }));
+    }
     EXPECT_TRUE(GetWindowLongW(tabs, GWL_STYLE) & TCS_BOTTOM);
     // The frame procedure now stands in front of the original one.
     g_passedOn.clear();
@@ -87,7 +138,13 @@ TEST_F(SheetFrame, InitializedDressesTheSheet) {
 }
 
 TEST_F(SheetFrame, WithoutTabControlTheFrameKeepsItsProcedure) {
-    EXPECT_EQ(0, VTOptSheetCallback(sheet_, PSCB_INITIALIZED, 0));
+    {
+        CallRecorder recorder(GetModuleHandleW(nullptr), CallRecorder::kSheet);
+        ASSERT_TRUE(recorder.active());
+        NameTheSheet(recorder, sheet_);
+        EXPECT_EQ(0, VTOptSheetCallback(sheet_, PSCB_INITIALIZED, 0));
+        EXPECT_TRUE(SequenceIs(recorder.calls(), {"GetDlgItem(sheet, 12320) = null"}));
+    }
     EXPECT_EQ(reinterpret_cast<LONG_PTR>(OriginalFrame), GetWindowLongPtrW(sheet_, GWLP_WNDPROC));
     SendMessageW(sheet_, WM_ACTIVATE, WA_INACTIVE, 0);
     EXPECT_FALSE(TakeCancel());
@@ -111,8 +168,9 @@ struct Step {
     enum { None, Other, Flags } argument; // lParam: null, another window, or a WINDOWPOS
     UINT flags;
     BOOL modalBefore;
-    bool passedOn;
+    bool readsScreen; // the orientation sign taken from the screen's width and height
     bool cancels;
+    bool passedOn;
 };
 
 constexpr UINT kSettingReset = 0x3002;
@@ -120,27 +178,27 @@ constexpr UINT kCovered = SWP_NOOWNERZORDER;
 
 constexpr Step kSequence[] = {
     // Activation records the orientation; deactivation towards another window is harmless.
-    {240, 320, WM_ACTIVATE, WA_ACTIVE, Step::None, 0, FALSE, true, false},
-    {240, 320, WM_ACTIVATE, WA_INACTIVE, Step::Other, 0, FALSE, true, false},
-    {240, 320, WM_ACTIVATE, WA_INACTIVE, Step::None, 0, FALSE, true, true},
+    {240, 320, WM_ACTIVATE, WA_ACTIVE, Step::None, 0, FALSE, true, false, true},
+    {240, 320, WM_ACTIVATE, WA_INACTIVE, Step::Other, 0, FALSE, true, false, true},
+    {240, 320, WM_ACTIVATE, WA_INACTIVE, Step::None, 0, FALSE, false, true, true},
     // Window changes: plain ones pass; a covering one cancels unless a page warned of it.
-    {240, 320, WM_WINDOWPOSCHANGED, 0, Step::Flags, SWP_NOMOVE, FALSE, true, false},
-    {240, 320, WM_WINDOWPOSCHANGED, 0, Step::Flags, kCovered, TRUE, true, false},
-    {240, 320, WM_WINDOWPOSCHANGED, 0, Step::Flags, kCovered, FALSE, false, true},
+    {240, 320, WM_WINDOWPOSCHANGED, 0, Step::Flags, SWP_NOMOVE, FALSE, false, false, true},
+    {240, 320, WM_WINDOWPOSCHANGED, 0, Step::Flags, kCovered, TRUE, false, false, true},
+    {240, 320, WM_WINDOWPOSCHANGED, 0, Step::Flags, kCovered, FALSE, false, true, false},
     // A turn of the screen: covering changes are swallowed until a reset sees no turn.
-    {320, 240, WM_SETTINGCHANGE, kSettingReset, Step::None, 0, FALSE, true, false},
-    {320, 240, WM_WINDOWPOSCHANGED, 0, Step::Flags, kCovered, FALSE, false, false},
-    {320, 240, WM_WINDOWPOSCHANGED, 0, Step::Flags, kCovered, FALSE, false, false},
-    {240, 320, WM_SETTINGCHANGE, 0, Step::None, 0, FALSE, true, false},
-    {240, 320, WM_WINDOWPOSCHANGED, 0, Step::Flags, kCovered, FALSE, false, false},
-    {320, 240, WM_SETTINGCHANGE, kSettingReset, Step::None, 0, FALSE, true, false},
-    {320, 240, WM_WINDOWPOSCHANGED, 0, Step::Flags, kCovered, FALSE, false, true},
+    {320, 240, WM_SETTINGCHANGE, kSettingReset, Step::None, 0, FALSE, true, false, true},
+    {320, 240, WM_WINDOWPOSCHANGED, 0, Step::Flags, kCovered, FALSE, false, false, false},
+    {320, 240, WM_WINDOWPOSCHANGED, 0, Step::Flags, kCovered, FALSE, false, false, false},
+    {240, 320, WM_SETTINGCHANGE, 0, Step::None, 0, FALSE, false, false, true},
+    {240, 320, WM_WINDOWPOSCHANGED, 0, Step::Flags, kCovered, FALSE, false, false, false},
+    {320, 240, WM_SETTINGCHANGE, kSettingReset, Step::None, 0, FALSE, true, false, true},
+    {320, 240, WM_WINDOWPOSCHANGED, 0, Step::Flags, kCovered, FALSE, false, true, false},
     // A square screen has orientation 0: from landscape that is a turn too.
-    {480, 480, WM_SETTINGCHANGE, kSettingReset, Step::None, 0, FALSE, true, false},
-    {480, 480, WM_WINDOWPOSCHANGED, 0, Step::Flags, kCovered, FALSE, false, false},
-    {480, 480, WM_ACTIVATE, WA_ACTIVE, Step::None, 0, FALSE, true, false},
-    {480, 480, WM_SETTINGCHANGE, kSettingReset, Step::None, 0, FALSE, true, false},
-    {480, 480, WM_WINDOWPOSCHANGED, 0, Step::Flags, kCovered, FALSE, false, true},
+    {480, 480, WM_SETTINGCHANGE, kSettingReset, Step::None, 0, FALSE, true, false, true},
+    {480, 480, WM_WINDOWPOSCHANGED, 0, Step::Flags, kCovered, FALSE, false, false, false},
+    {480, 480, WM_ACTIVATE, WA_ACTIVE, Step::None, 0, FALSE, true, false, true},
+    {480, 480, WM_SETTINGCHANGE, kSettingReset, Step::None, 0, FALSE, true, false, true},
+    {480, 480, WM_WINDOWPOSCHANGED, 0, Step::Flags, kCovered, FALSE, false, true, false},
 };
 
 TEST_F(SheetFrame, CancelsWhenTheUserLeavesTheSheet) {
@@ -155,19 +213,138 @@ TEST_F(SheetFrame, CancelsWhenTheUserLeavesTheSheet) {
         g_width = step.width;
         g_height = step.height;
         g_bModalPending = step.modalBefore;
-        g_passedOn.clear();
         WINDOWPOS position = {};
         position.hwnd = sheet_;
         position.flags = step.flags;
         const LPARAM lParam = step.argument == Step::Other   ? reinterpret_cast<LPARAM>(other_)
                               : step.argument == Step::Flags ? reinterpret_cast<LPARAM>(&position)
                                                              : 0;
+        const std::string call = std::to_string(step.message) + ", " + std::to_string(step.wParam) +
+                                 ", " +
+                                 (step.argument == Step::Other   ? "other"
+                                  : step.argument == Step::Flags ? "position"
+                                                                 : "0") +
+                                 ")";
+        std::vector<std::string> expected;
+        if (step.readsScreen) {
+            expected.push_back("GetSystemMetrics(0) = " + std::to_string(step.width));
+            expected.push_back("GetSystemMetrics(1) = " + std::to_string(step.height));
+        }
+        if (step.cancels)
+            expected.push_back("PostMessageW(sheet, 273, 2, 0)");
+        if (step.passedOn)
+            expected.push_back("CallWindowProcW(original, sheet, " + call);
+        CallRecorder recorder(GetModuleHandleW(nullptr), CallRecorder::kSheet);
+        ASSERT_TRUE(recorder.active());
+        NameTheSheet(recorder, sheet_);
+        recorder.name(other_, "other");
+        recorder.name(&position, "position");
         SendMessageW(sheet_, step.message, step.wParam, lParam);
-        EXPECT_EQ(step.passedOn, !g_passedOn.empty()) << "step " << index;
+        EXPECT_TRUE(SequenceIs(FrameCalls(recorder.calls()), expected)) << "step " << index;
         EXPECT_EQ(step.cancels, TakeCancel()) << "step " << index;
         EXPECT_FALSE(g_bModalPending) << "step " << index;
         ++index;
     }
+}
+
+} // namespace
+
+namespace {
+
+using testing_support::CallRecorder;
+using testing_support::SequenceIs;
+
+void Append(std::vector<std::string>& to, std::initializer_list<const char*> lines) {
+    to.insert(to.end(), lines.begin(), lines.end());
+}
+
+// CreateVTOpt's steps on a 240 x 320 screen with the Phone key empty but for SupportCF: the
+// record read, the forwarding settings, the DBMUI flag, the sheet, and the record stored only
+// when the sheet ends with 1. The pages depend on SupportCF alone.
+TEST(SheetAssembly, CreateVTOptTakesItsStepsInOrder) {
+    const struct {
+        DWORD supportCF, queryAsInit, dbmui;
+        INT_PTR sheetResult;
+    } cases[] = {{1, 1, 0, 1}, {0, 1, 0, 0}, {0, 0, 1, 1}, {1, 0, 1, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << "SupportCF " << c.supportCF << ", QueryVideoCFAsInit " << c.queryAsInit
+                     << ", bDBMUI " << c.dbmui << ", sheet " << c.sheetResult);
+        testing_support::WipeLibraryKeys();
+        testing_support::SetDword(HKEY_LOCAL_MACHINE, testing_support::kPhoneKey, L"SupportCF",
+                                  c.supportCF);
+        testing_support::SetDword(HKEY_LOCAL_MACHINE, testing_support::kPhoneKey,
+                                  L"QueryVideoCFAsInit", c.queryAsInit);
+        testing_support::SetDword(HKEY_LOCAL_MACHINE, testing_support::kPhoneKey, L"bDBMUI",
+                                  c.dbmui);
+        g_hResInstance = GetModuleHandleW(nullptr);
+        g_width = 240;
+        g_height = 320;
+        testing_support::ImportPatch metrics(GetModuleHandleW(nullptr), "user32.dll",
+                                             "GetSystemMetrics",
+                                             reinterpret_cast<void*>(&ScriptedMetrics));
+        ASSERT_TRUE(metrics.active());
+        CallRecorder recorder(GetModuleHandleW(nullptr),
+                              CallRecorder::kSheet | CallRecorder::kRegistry);
+        ASSERT_TRUE(recorder.active());
+        recorder.name(g_hResInstance, "res");
+        recorder.name(reinterpret_cast<const void*>(&VTOptSheetCallback), "VTOptSheetCallback");
+        recorder.name(reinterpret_cast<const void*>(&VTOptPageProc), "VTOptPageProc");
+        recorder.name(reinterpret_cast<const void*>(&VideoServicesPageProc),
+                      "VideoServicesPageProc");
+        recorder.name(reinterpret_cast<const void*>(&AboutPageProc), "AboutPageProc");
+        recorder.setSheetResult(c.sheetResult);
+        EXPECT_EQ(1, CreateVTOpt(nullptr));
+
+        std::vector<std::string> expected;
+        Append(expected, {"GetSystemMetrics(0) = 240", "GetSystemMetrics(1) = 320"});
+        Append(expected,
+               {R"(RegCreateKeyExW(HKLM, "Software\QEX") = k1)",
+                R"(RegCreateKeyExW(k1, "Phone") = k2)",
+                R"(RegQueryValueExW(k2, "bShowCallTime", 4) = 2)",
+                R"(RegQueryValueExW(k2, "bShowPhoneNum_Name", 4) = 2)",
+                R"(RegQueryValueExW(k2, "bMirrorCamera", 4) = 2)",
+                R"(RegQueryValueExW(k2, "bAcceptVideoCallMuteVideo", 4) = 2)",
+                R"(RegQueryValueExW(k2, "bMakeVideoCallMuteVideo", 4) = 2)",
+                R"(RegQueryValueExW(k2, "MuteVideo", 4) = 2)",
+                R"(RegQueryValueExW(k2, "ViewMode", 4) = 2)",
+                R"(RegQueryValueExW(k2, "PicFileName", 259) = 2)", R"(RegCloseKey(k2))",
+                R"(RegOpenKeyExW(HKLM, "System\GDI\Rotation") = 2)", R"(RegCloseKey(k1))"});
+        Append(expected,
+               {R"(RegCreateKeyExW(HKLM, "SoftWare\QEX\Phone") = k3)",
+                R"(RegQueryValueExW(k3, "SupportCF", 4) = 0)",
+                R"(RegQueryValueExW(k3, "QueryVideoCFAsInit", 4) = 0)", R"(RegCloseKey(k3))"});
+        Append(expected, {R"(RegCreateKeyExW(HKLM, "SoftWare\QEX\Phone") = k4)",
+                          R"(RegQueryValueExW(k4, "bDBMUI", 4) = 0)", R"(RegCloseKey(k4))"});
+        // The header's handset-only bits are left out on desktop (platform/desktop.h).
+        char header[160];
+        std::snprintf(header, sizeof header,
+                      "PropertySheetW(40, 0x%lx, null, res, \"\", %u pages from 0, "
+                      "VTOptSheetCallback) = %ld",
+                      desktop::SheetFlags(0x3309), c.supportCF ? 3u : 2u,
+                      static_cast<long>(c.sheetResult));
+        expected.push_back(header);
+        expected.push_back("  page(40, 0x0, res, 7301, VTOptPageProc, ptr)");
+        if (c.supportCF)
+            expected.push_back("  page(40, 0x0, res, 7302, VideoServicesPageProc, 0)");
+        expected.push_back("  page(40, 0x0, res, 7308, AboutPageProc, 0)");
+        if (c.sheetResult == 1) {
+            Append(expected, {R"(RegCreateKeyExW(HKLM, "Software\QEX") = k5)",
+                              R"(RegCreateKeyExW(k5, "Phone") = k6)",
+                              R"(RegSetValueExW(k6, "bShowCallTime", REG_DWORD, 4, 0))",
+                              R"(RegSetValueExW(k6, "bShowPhoneNum_Name", REG_DWORD, 4, 0))",
+                              R"(RegSetValueExW(k6, "bMirrorCamera", REG_DWORD, 4, 1))",
+                              R"(RegSetValueExW(k6, "bAcceptVideoCallMuteVideo", REG_DWORD, 4, 1))",
+                              R"(RegSetValueExW(k6, "bMakeVideoCallMuteVideo", REG_DWORD, 4, 1))",
+                              R"(RegSetValueExW(k6, "MuteVideo", REG_DWORD, 4, 0))",
+                              R"(RegSetValueExW(k6, "ViewMode", REG_DWORD, 4, 0))",
+                              R"(RegSetValueExW(k6, "PicFileName", REG_SZ, 2, ""))",
+                              R"(RegCloseKey(k6))", R"(RegCloseKey(k5))"});
+        }
+        EXPECT_TRUE(SequenceIs(recorder.calls(), expected));
+        EXPECT_EQ(c.dbmui, static_cast<DWORD>(g_bDBMUI));
+    }
+    testing_support::WipeLibraryKeys();
 }
 
 } // namespace

@@ -1,12 +1,11 @@
 // LED, battery and idle-timer exports against the kernel stand-in's emulated devices.
+#include "call_recorder.h"
 #include "corestub.h"
-#include "import_patch.h"
 #include "process_figures.h"
 #include "registry_fixture.h"
 #include "ringmos.h"
 
-#include <mutex>
-#include <set>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -24,82 +23,13 @@ std::vector<CoreStubLedEntry> LedLog() {
     return log;
 }
 
-// Waits until the driver has logged at least n commands.
-bool WaitForCommands(UINT n, DWORD timeoutMs = 5000) {
-    const DWORD start = GetTickCount();
-    while (CoreStub_LedLog(nullptr, 0) < n) {
-        if (GetTickCount() - start >= timeoutMs)
-            return false;
-        Sleep(1);
-    }
-    return true;
-}
-
-// Counts the blink threads the library starts and ends, and keeps the thread and event
-// handles it holds (all on the caller's thread: TurnOnLED makes them, TurnOffLED closes them).
-LONG g_threadsCreated;
-LONG g_threadsTerminated;
-std::mutex g_heldLock;
-std::set<HANDLE> g_heldHandles;
-decltype(&CreateThread) g_realCreateThread;
-decltype(&TerminateThread) g_realTerminateThread;
-decltype(&CreateEventW) g_realCreateEvent;
-decltype(&CloseHandle) g_realCloseHandle;
-
-HANDLE WINAPI CountingCreateThread(LPSECURITY_ATTRIBUTES sa, SIZE_T stack,
-                                   LPTHREAD_START_ROUTINE start, LPVOID arg, DWORD flags,
-                                   LPDWORD id) {
-    InterlockedIncrement(&g_threadsCreated);
-    const HANDLE thread = g_realCreateThread(sa, stack, start, arg, flags, id);
-    std::lock_guard<std::mutex> guard(g_heldLock);
-    g_heldHandles.insert(thread);
-    return thread;
-}
-
-BOOL WINAPI CountingTerminateThread(HANDLE thread, DWORD code) {
-    InterlockedIncrement(&g_threadsTerminated);
-    return g_realTerminateThread(thread, code);
-}
-
-HANDLE WINAPI CountingCreateEvent(LPSECURITY_ATTRIBUTES sa, BOOL manual, BOOL initial,
-                                  LPCWSTR name) {
-    const HANDLE event = g_realCreateEvent(sa, manual, initial, name);
-    std::lock_guard<std::mutex> guard(g_heldLock);
-    g_heldHandles.insert(event);
-    return event;
-}
-
-BOOL WINAPI CountingCloseHandle(HANDLE h) {
-    {
-        std::lock_guard<std::mutex> guard(g_heldLock);
-        g_heldHandles.erase(h);
-    }
-    return g_realCloseHandle(h);
+HMODULE Library() {
+    return GetModuleHandleW(L"ringmos.dll");
 }
 
 class LedTest : public ::testing::Test {
   protected:
-    LedTest()
-        : create_(GetModuleHandleW(L"ringmos.dll"), "KERNEL32.dll", "CreateThread",
-                  reinterpret_cast<void*>(&CountingCreateThread)),
-          terminate_(GetModuleHandleW(L"ringmos.dll"), "KERNEL32.dll", "TerminateThread",
-                     reinterpret_cast<void*>(&CountingTerminateThread)),
-          event_(GetModuleHandleW(L"ringmos.dll"), "KERNEL32.dll", "CreateEventW",
-                 reinterpret_cast<void*>(&CountingCreateEvent)),
-          close_(GetModuleHandleW(L"ringmos.dll"), "coredll.dll", "CloseHandle",
-                 reinterpret_cast<void*>(&CountingCloseHandle)) {
-        g_realCreateThread = create_.original<decltype(&CreateThread)>();
-        g_realTerminateThread = terminate_.original<decltype(&TerminateThread)>();
-        g_realCreateEvent = event_.original<decltype(&CreateEventW)>();
-        g_realCloseHandle = close_.original<decltype(&CloseHandle)>();
-    }
     void SetUp() override {
-        ASSERT_TRUE(create_.active());
-        ASSERT_TRUE(terminate_.active());
-        ASSERT_TRUE(event_.active());
-        ASSERT_TRUE(close_.active());
-        g_threadsCreated = g_threadsTerminated = 0;
-        g_heldHandles.clear();
         CoreStub_SetLedPresent(TRUE);
         CoreStub_SetLedDelay(0);
         CoreStub_LedClearLog();
@@ -108,88 +38,152 @@ class LedTest : public ::testing::Test {
         TurnOffLED();
         CoreStub_SetLedDelay(0);
     }
-    ImportPatch create_;
-    ImportPatch terminate_;
-    ImportPatch event_;
-    ImportPatch close_;
 };
 
-TEST_F(LedTest, BlinksInThreeHundredMillisecondSteps) {
+// The blink thread's pauses are held until the test lets one run out, so that each table
+// holds whole steps whatever the machine's load; the pauses' lengths are their timeouts.
+constexpr const char* kTwoPausesThenStopped[] = {
+    "CreateEventW(manual, unset) = e1",
+    "CreateThread() = t1",
+    "t1: WaitForSingleObject(e1, 0) = timeout",
+    R"(t1: CreateFileW("LED1:") = f1)",
+    "t1: DeviceIoControl(f1, 0x10000002)",
+    "t1: WaitForSingleObject(e1, 300) = timeout",
+    "t1: DeviceIoControl(f1, 0x10000000)",
+    "t1: DeviceIoControl(f1, 0x10000004)",
+    "t1: WaitForSingleObject(e1, 300) = timeout",
+    "t1: DeviceIoControl(f1, 0x10000000)",
+    "t1: DeviceIoControl(f1, 0x10000002)",
+    "t1: WaitForSingleObject(e1, 300) = signalled",
+    // TurnOffLED: the thread sees the stop in its pause and returns.
+    "SetEvent(e1)",
+    "WaitForSingleObject(t1, 1000) = signalled",
+    "CloseHandle(t1)",
+    "CloseHandle(e1)",
+    "DeviceIoControl(f1, 0x10000000)",
+    "CloseHandle(f1)",
+};
+
+TEST_F(LedTest, BlinksInThreeHundredMillisecondStepsAndStopsInAPause) {
+    CallRecorder recorder(Library(), CallRecorder::kLed);
+    ASSERT_TRUE(recorder.active());
+    recorder.holdTimedWaits();
     TurnOnLED();
-    // Two whole cycles, and the next one begun.
-    ASSERT_TRUE(WaitForCommands(9));
+    ASSERT_TRUE(recorder.waitForCalls(6)); // in the first pause
+    recorder.pass();
+    ASSERT_TRUE(recorder.waitForCalls(9));
+    recorder.pass();
+    ASSERT_TRUE(recorder.waitForCalls(12)); // in the next cycle's first pause
     TurnOffLED();
-    const std::vector<CoreStubLedEntry> log = LedLog();
-    ASSERT_GE(log.size(), 10u);
-    // The cycle: first lit, (300 ms) off, second lit at once, (300 ms) off, first lit at once.
-    const DWORD cycle[] = {kFirst, kOff, kSecond, kOff};
-    for (size_t i = 0; i + 1 < log.size(); ++i) {
-        EXPECT_EQ(cycle[i % 4], log[i].words[0]) << i;
-        for (int w = 1; w < 5; ++w)
-            EXPECT_EQ(0u, log[i].words[w]);
-    }
-    EXPECT_EQ(kOff, log.back().words[0]); // TurnOffLED's own off command
-    for (size_t i = 0; i + 2 < log.size(); ++i) {
-        const DWORD gap = log[i + 1].timeMs - log[i].timeMs;
-        if (log[i].words[0] == kOff)
-            EXPECT_LE(gap, 50u) << i;
-        else
-            EXPECT_NEAR(300.0, gap, 120.0) << i;
-    }
+    EXPECT_TRUE(SequenceIs(recorder.calls(), kTwoPausesThenStopped));
     EXPECT_EQ(0, CoreStub_LedOpenHandles());
-    EXPECT_EQ(0, g_threadsTerminated); // the thread ended by itself
-    EXPECT_TRUE(g_heldHandles.empty());
 }
 
 TEST_F(LedTest, TurningOnTwiceEndsTheFirstBlink) {
+    CallRecorder recorder(Library(), CallRecorder::kLed);
+    ASSERT_TRUE(recorder.active());
+    recorder.holdTimedWaits();
     TurnOnLED();
-    ASSERT_TRUE(WaitForCommands(1));
+    ASSERT_TRUE(recorder.waitForCalls(6));
     TurnOnLED();
-    ASSERT_TRUE(WaitForCommands(3));
-    EXPECT_EQ(2, g_threadsCreated);
-    EXPECT_EQ(0, g_threadsTerminated);
-    EXPECT_EQ(1, CoreStub_LedOpenHandles());
-    const std::vector<CoreStubLedEntry> log = LedLog();
-    // First blink: lit, then the off of TurnOffLED; then the new blink lights again.
-    ASSERT_GE(log.size(), 3u);
-    EXPECT_EQ(kFirst, log[0].words[0]);
-    EXPECT_EQ(kOff, log[1].words[0]);
-    EXPECT_EQ(kFirst, log[2].words[0]);
+    ASSERT_TRUE(recorder.waitForCalls(18));
     TurnOffLED();
+    EXPECT_TRUE(SequenceIs(recorder.calls(), {
+                                                 "CreateEventW(manual, unset) = e1",
+                                                 "CreateThread() = t1",
+                                                 "t1: WaitForSingleObject(e1, 0) = timeout",
+                                                 R"(t1: CreateFileW("LED1:") = f1)",
+                                                 "t1: DeviceIoControl(f1, 0x10000002)",
+                                                 "t1: WaitForSingleObject(e1, 300) = signalled",
+                                                 // The second TurnOnLED stops the first blink.
+                                                 "SetEvent(e1)",
+                                                 "WaitForSingleObject(t1, 1000) = signalled",
+                                                 "CloseHandle(t1)",
+                                                 "CloseHandle(e1)",
+                                                 "DeviceIoControl(f1, 0x10000000)",
+                                                 "CloseHandle(f1)",
+                                                 "CreateEventW(manual, unset) = e2",
+                                                 "CreateThread() = t2",
+                                                 "t2: WaitForSingleObject(e2, 0) = timeout",
+                                                 R"(t2: CreateFileW("LED1:") = f2)",
+                                                 "t2: DeviceIoControl(f2, 0x10000002)",
+                                                 "t2: WaitForSingleObject(e2, 300) = signalled",
+                                                 "SetEvent(e2)",
+                                                 "WaitForSingleObject(t2, 1000) = signalled",
+                                                 "CloseHandle(t2)",
+                                                 "CloseHandle(e2)",
+                                                 "DeviceIoControl(f2, 0x10000000)",
+                                                 "CloseHandle(f2)",
+                                             }));
     EXPECT_EQ(0, CoreStub_LedOpenHandles());
-    EXPECT_TRUE(g_heldHandles.empty());
 }
 
-TEST_F(LedTest, TurningOffWhileOffDoesNothing) {
+TEST_F(LedTest, TurningOffWhileOffSendsTheOffCommandToNoDevice) {
+    CallRecorder recorder(Library(), CallRecorder::kLed);
+    ASSERT_TRUE(recorder.active());
     TurnOffLED();
-    EXPECT_EQ(0, g_threadsTerminated);
-    EXPECT_TRUE(LedLog().empty()); // the off command goes to a null handle
-}
-
-LONG g_commandsSent;
-decltype(&DeviceIoControl) g_realDeviceIoControl;
-BOOL WINAPI CountingDeviceIoControl(HANDLE device, DWORD code, LPVOID in, DWORD inSize, LPVOID out,
-                                    DWORD outSize, LPDWORD returned, LPOVERLAPPED overlapped) {
-    InterlockedIncrement(&g_commandsSent);
-    return g_realDeviceIoControl(device, code, in, inSize, out, outSize, returned, overlapped);
-}
-
-TEST_F(LedTest, MissingDriverKeepsCyclingHarmlessly) {
-    // Without a driver nothing is logged: the commands are counted as the library sends them.
-    ImportPatch sent(GetModuleHandleW(L"ringmos.dll"), "coredll.dll", "DeviceIoControl",
-                     reinterpret_cast<void*>(&CountingDeviceIoControl));
-    ASSERT_TRUE(sent.active());
-    g_realDeviceIoControl = sent.original<decltype(&DeviceIoControl)>();
-    g_commandsSent = 0;
-    CoreStub_SetLedPresent(FALSE);
-    TurnOnLED();
-    const DWORD start = GetTickCount();
-    while (g_commandsSent < 3 && GetTickCount() - start < 5000)
-        Sleep(1);
-    EXPECT_GE(g_commandsSent, 3) << "a cycle's first pause passed";
-    TurnOffLED();
+    EXPECT_TRUE(SequenceIs(recorder.calls(), {"DeviceIoControl(null, 0x10000000)"}));
     EXPECT_TRUE(LedLog().empty());
-    EXPECT_EQ(0, g_threadsTerminated);
+}
+
+TEST_F(LedTest, MissingDriverKeepsCyclingOnTheInvalidHandle) {
+    CoreStub_SetLedPresent(FALSE);
+    CallRecorder recorder(Library(), CallRecorder::kLed);
+    ASSERT_TRUE(recorder.active());
+    recorder.holdTimedWaits();
+    TurnOnLED();
+    ASSERT_TRUE(recorder.waitForCalls(6));
+    recorder.pass();
+    ASSERT_TRUE(recorder.waitForCalls(9));
+    TurnOffLED();
+    EXPECT_TRUE(SequenceIs(recorder.calls(), {
+                                                 "CreateEventW(manual, unset) = e1",
+                                                 "CreateThread() = t1",
+                                                 "t1: WaitForSingleObject(e1, 0) = timeout",
+                                                 R"(t1: CreateFileW("LED1:") = invalid)",
+                                                 "t1: DeviceIoControl(invalid, 0x10000002)",
+                                                 "t1: WaitForSingleObject(e1, 300) = timeout",
+                                                 "t1: DeviceIoControl(invalid, 0x10000000)",
+                                                 "t1: DeviceIoControl(invalid, 0x10000004)",
+                                                 "t1: WaitForSingleObject(e1, 300) = signalled",
+                                                 "SetEvent(e1)",
+                                                 "WaitForSingleObject(t1, 1000) = signalled",
+                                                 "CloseHandle(t1)",
+                                                 "CloseHandle(e1)",
+                                                 "DeviceIoControl(invalid, 0x10000000)",
+                                                 "CloseHandle(invalid)",
+                                             }));
+    EXPECT_TRUE(LedLog().empty());
+}
+
+// A blink that cannot start leaves the LED off; the next TurnOnLED starts one afresh.
+TEST_F(LedTest, AfterAThreadThatCouldNotStartTheNextTurnOnBlinks) {
+    CallRecorder recorder(Library(), CallRecorder::kLed);
+    ASSERT_TRUE(recorder.active());
+    recorder.fail("CreateThread()", ERROR_NOT_ENOUGH_MEMORY, 1);
+    recorder.holdTimedWaits();
+    TurnOnLED();
+    TurnOnLED();
+    ASSERT_TRUE(recorder.waitForCalls(9));
+    TurnOffLED();
+    EXPECT_TRUE(SequenceIs(recorder.calls(), {
+                                                 "CreateEventW(manual, unset) = e1",
+                                                 "CreateThread() = null",
+                                                 "CloseHandle(e1)",
+                                                 // The next call: no stop, a new blink.
+                                                 "CreateEventW(manual, unset) = e2",
+                                                 "CreateThread() = t1",
+                                                 "t1: WaitForSingleObject(e2, 0) = timeout",
+                                                 R"(t1: CreateFileW("LED1:") = f1)",
+                                                 "t1: DeviceIoControl(f1, 0x10000002)",
+                                                 "t1: WaitForSingleObject(e2, 300) = signalled",
+                                                 "SetEvent(e2)",
+                                                 "WaitForSingleObject(t1, 1000) = signalled",
+                                                 "CloseHandle(t1)",
+                                                 "CloseHandle(e2)",
+                                                 "DeviceIoControl(f1, 0x10000000)",
+                                                 "CloseHandle(f1)",
+                                             }));
     EXPECT_EQ(0, CoreStub_LedOpenHandles());
 }
 
@@ -211,64 +205,86 @@ TEST_F(LedTest, MissingDriverKeepsCyclingHarmlessly) {
     return ::testing::AssertionSuccess();
 }
 
+// The stop ended the thread without force, and every handle the blink made was closed.
+::testing::AssertionResult StoppedCleanly(const std::vector<std::string>& calls) {
+    bool waited = false;
+    for (size_t i = 0; i < calls.size(); ++i) {
+        const std::string& line = calls[i];
+        if (line.rfind("TerminateThread", 0) == 0)
+            return ::testing::AssertionFailure() << "call " << i << ": " << line;
+        if (line == "WaitForSingleObject(t1, 1000) = signalled")
+            waited = true;
+        const size_t result = line.rfind(" = ");
+        if (result == std::string::npos)
+            continue;
+        const std::string handle = line.substr(result + 3);
+        if (handle.size() < 2 || std::string("etf").find(handle[0]) == std::string::npos ||
+            !isdigit(static_cast<unsigned char>(handle[1])))
+            continue;
+        bool closed = false;
+        for (size_t j = i + 1; j < calls.size() && !closed; ++j)
+            closed = calls[j] == "CloseHandle(" + handle + ")";
+        if (!closed)
+            return ::testing::AssertionFailure() << handle << " of call " << i << " not closed";
+    }
+    if (!waited)
+        return ::testing::AssertionFailure() << "no stop waited for the thread";
+    return ::testing::AssertionSuccess();
+}
+
 // TurnOffLED lands at every point of the cycle: before the thread runs, while it opens the
 // driver, inside each driver call (made slow so that the stop lands there) and in both pauses.
-// Each stop must return promptly, end the thread without force and leave nothing behind.
+// Each stop must end the thread without force and leave nothing behind.
 TEST_F(LedTest, TurningOffAtEveryMomentOfABlinkEndsItCleanly) {
     const struct Moment {
         const char* name;
         DWORD driverDelayMs; // each command's time inside the driver
+        int pauses;          // pauses let run out
         UINT afterCommands;  // stop once the driver has logged this many
-        DWORD sleepMs;       // then this long, plus a spread over the rounds
-        DWORD spreadMs;
         int rounds;
     } moments[] = {
-        {"before the thread runs", 0, 0, 0, 0, 100},
-        {"while the thread starts", 0, 0, 0, 30, 100},
-        {"inside the first command", 10, 1, 0, 0, 60},
-        {"in the first pause", 0, 1, 20, 270, 20},
-        {"inside the off after the first pause", 10, 2, 0, 0, 8},
-        {"inside the second lit command", 10, 3, 0, 0, 8},
-        {"in the second pause", 0, 3, 20, 270, 6},
-        {"inside the cycle's last off", 10, 4, 0, 0, 5},
-        {"inside the next cycle's first command", 10, 5, 0, 0, 5},
+        {"before or while the thread starts", 0, 0, 0, 100},
+        {"inside the first command", 10, 0, 1, 30},
+        {"in the first pause", 0, 0, 1, 20},
+        {"inside the off after the first pause", 10, 1, 2, 10},
+        {"inside the second lit command", 10, 1, 3, 10},
+        {"in the second pause", 0, 1, 3, 10},
+        {"inside the cycle's last off", 10, 2, 4, 10},
+        {"inside the next cycle's first command", 10, 2, 5, 10},
     };
     Watchdog watchdog;
-    // The first blink pays for what the process sets up once.
-    TurnOnLED();
-    ASSERT_TRUE(WaitForCommands(1));
-    TurnOffLED();
-    const int threadsBefore = LiveThreadCount();
-    const SIZE_T bytesBefore = CommittedPrivateBytes();
-    g_threadsCreated = g_threadsTerminated = 0;
-
+    // The first round pays for what the process sets up once; the figures are taken after it.
+    int threadsBefore = 0;
+    SIZE_T bytesBefore = 0;
     int blinks = 0;
     for (const Moment& m : moments) {
         CoreStub_SetLedDelay(m.driverDelayMs);
         for (int round = 0; round < m.rounds; ++round) {
+            SCOPED_TRACE(::testing::Message() << m.name << " round " << round);
             CoreStub_LedClearLog();
+            CallRecorder recorder(Library(), CallRecorder::kLed);
+            ASSERT_TRUE(recorder.active());
+            recorder.holdTimedWaits();
             TurnOnLED();
             ++blinks;
+            for (int p = 0; p < m.pauses; ++p)
+                recorder.pass();
             if (m.afterCommands > 0) {
-                ASSERT_TRUE(WaitForCommands(m.afterCommands)) << m.name;
+                ASSERT_TRUE(CoreStub_WaitLedLog(m.afterCommands, 5000));
             }
-            const DWORD sleep = m.sleepMs + (m.spreadMs != 0 ? (round * 37) % (m.spreadMs + 1) : 0);
-            if (sleep > 0)
-                Sleep(sleep);
             watchdog.arm(5000, m.name);
-            const DWORD start = GetTickCount();
             TurnOffLED();
-            const DWORD took = GetTickCount() - start;
             watchdog.disarm();
-            EXPECT_LT(took, 200u) << m.name << " round " << round;
-            EXPECT_TRUE(EndsSwitchedOff(LedLog())) << m.name << " round " << round;
-            ASSERT_EQ(0, CoreStub_LedOpenHandles()) << m.name << " round " << round;
-            ASSERT_TRUE(g_heldHandles.empty()) << m.name << " round " << round;
+            EXPECT_TRUE(EndsSwitchedOff(LedLog()));
+            ASSERT_TRUE(StoppedCleanly(recorder.calls()));
+            ASSERT_EQ(0, CoreStub_LedOpenHandles());
+            if (blinks == 1) {
+                threadsBefore = LiveThreadCount();
+                bytesBefore = CommittedPrivateBytes();
+            }
         }
     }
     CoreStub_SetLedDelay(0);
-    EXPECT_EQ(blinks, g_threadsCreated);
-    EXPECT_EQ(0, g_threadsTerminated);
     EXPECT_EQ(threadsBefore, LiveThreadCount());
     // A thread ended by force leaves its stack of more than a megabyte behind.
     const SIZE_T bytesAfter = CommittedPrivateBytes();
@@ -282,23 +298,35 @@ TEST_F(LedTest, TurningOffAtEveryMomentOfABlinkEndsItCleanly) {
 TEST_F(LedTest, ThreadStuckInItsDriverIsEndedAfterABoundedWait) {
     Watchdog watchdog;
     CoreStub_SetLedDelay(4000);
+    CallRecorder recorder(Library(), CallRecorder::kLed);
+    ASSERT_TRUE(recorder.active());
     TurnOnLED();
-    ASSERT_TRUE(WaitForCommands(1));
+    ASSERT_TRUE(CoreStub_WaitLedLog(1, 5000));
     CoreStub_SetLedDelay(0); // the thread stays in its call; the off command is not held up
     watchdog.arm(3500, "TurnOffLED with a stuck driver");
-    const DWORD start = GetTickCount();
     TurnOffLED();
-    const DWORD took = GetTickCount() - start;
     watchdog.disarm();
-    EXPECT_GE(took, 900u);
-    EXPECT_LT(took, 2500u);
-    EXPECT_EQ(1, g_threadsTerminated);
+    EXPECT_TRUE(SequenceIs(recorder.calls(), {
+                                                 "CreateEventW(manual, unset) = e1",
+                                                 "CreateThread() = t1",
+                                                 "t1: WaitForSingleObject(e1, 0) = timeout",
+                                                 R"(t1: CreateFileW("LED1:") = f1)",
+                                                 "t1: DeviceIoControl(f1, 0x10000002)",
+                                                 "SetEvent(e1)",
+                                                 "WaitForSingleObject(t1, 1000) = timeout",
+                                                 "GetExitCodeThread(t1) = 259",
+                                                 "TerminateThread(t1, 259)",
+                                                 "WaitForSingleObject(t1, 1000) = signalled",
+                                                 "CloseHandle(t1)",
+                                                 "CloseHandle(e1)",
+                                                 "DeviceIoControl(f1, 0x10000000)",
+                                                 "CloseHandle(f1)",
+                                             }));
     const std::vector<CoreStubLedEntry> log = LedLog();
     ASSERT_EQ(2u, log.size());
     EXPECT_EQ(kFirst, log[0].words[0]);
     EXPECT_EQ(kOff, log[1].words[0]);
     EXPECT_EQ(0, CoreStub_LedOpenHandles());
-    EXPECT_TRUE(g_heldHandles.empty());
 }
 
 TEST(BatteryTest, HandsOutTheMainBatteryOnly) {

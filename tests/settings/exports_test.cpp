@@ -321,7 +321,16 @@ TEST_F(ExportsTest, CfuStateTwoDependsOnAlternateLineService) {
         DWORD state;
         int als; // -1 absent
         DWORD result;
-    } cases[] = {{1, -1, 1}, {3, -1, 3}, {2, 1, 2}, {2, 0, 0}, {2, -1, 0}, {0, 1, 0}};
+    } cases[] = {{1, -1, 1},
+                 {3, -1, 3},
+                 {2, 1, 2},
+                 {2, 0, 0},
+                 {2, -1, 0},
+                 {0, 1, 0},
+                 // The alternate line service matters to state 2 alone.
+                 {1, 0, 1},
+                 {3, 0, 3},
+                 {2, 7, 2}};
     for (const auto& c : cases) {
         WipeLibraryKeys();
         SetDword(HKLM, kRil, L"CFU_state", c.state);
@@ -355,19 +364,6 @@ TEST_F(ExportsTest, SettersStoreUnchangedUnderTheirKeys) {
     SetCallSession(0xFFFFFFFF);
     EXPECT_EQ(0xFFFFFFFFu, GetValue(HKLM, kPhoneKey, L"VTCallSession").dword());
     EXPECT_EQ(static_cast<DWORD>(REG_DWORD), GetValue(HKLM, kPhoneKey, L"VTCallSession").type);
-}
-
-TEST_F(ExportsTest, NullPointersAreIgnored) {
-    GetVTOptSetting(nullptr);
-    SetVTOptSetting(nullptr);
-    GetPhoneSettings(nullptr);
-    GetPDPSettings(nullptr);
-    GetVideoCFSettings(nullptr);
-    GetLine2Ringtone(nullptr);
-    GetCSDValue(nullptr);
-    GetBattery(nullptr, nullptr);
-    GetVideoCallForwardingStatus(nullptr);
-    EXPECT_FALSE(GetValue(HKLM, kPhoneKey, L"bShowCallTime").present);
 }
 
 } // namespace

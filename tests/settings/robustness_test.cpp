@@ -1,6 +1,7 @@
 // The settings exports against hostile registry data, failing keys, null pointers and
 // concurrent callers, called through ringmos.dll as the phone application calls them.
-#include "import_patch.h"
+#include "call_recorder.h"
+#include "reading_rules.h"
 #include "registry_fixture.h"
 #include "ringmos.h"
 
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <cwchar>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>
@@ -157,42 +159,16 @@ const ValueLocation kValues[kValueCount] = {
     {HKCU, kExtend, L"CSDISDNEnable"},
 };
 
-struct StoredData {
-    bool present = false;
-    DWORD type = REG_NONE;
-    std::vector<BYTE> data;
-};
-
 // What the registry holds in one round, and what the reading rules make of it.
 struct FuzzedRegistry {
-    StoredData values[kValueCount];
+    StoredBytes values[kValueCount];
     bool rotationKey = false;
     bool extendKey = false;
 
-    // Any type; 4 bytes or fewer fill the low bytes of a cleared word, more fail.
-    std::optional<DWORD> dword(Value v) const {
-        const StoredData& s = values[v];
-        if (!s.present || s.data.size() > 4)
-            return std::nullopt;
-        DWORD word = 0;
-        std::memcpy(&word, s.data.data(), s.data.size());
-        return word;
-    }
-    // Only a REG_DWORD of exactly 4 bytes counts.
-    bool checkedOk(Value v) const {
-        const StoredData& s = values[v];
-        return s.present && s.type == REG_DWORD && s.data.size() == 4;
-    }
-    bool queryFails(Value v) const { return !values[v].present || values[v].data.size() > 4; }
-    // At most 259 bytes into a cleared buffer of 260 characters.
-    std::optional<std::wstring> text(Value v) const {
-        const StoredData& s = values[v];
-        if (!s.present || s.data.size() > 259)
-            return std::nullopt;
-        wchar_t buffer[260] = {};
-        std::memcpy(buffer, s.data.data(), s.data.size());
-        return std::wstring(buffer);
-    }
+    std::optional<DWORD> dword(Value v) const { return DwordRead(values[v]); }
+    bool checkedOk(Value v) const { return CheckedReadCounts(values[v]); }
+    bool queryFails(Value v) const { return QueryFails(values[v]); }
+    std::optional<std::wstring> text(Value v) const { return StringRead(values[v]); }
     DWORD flag(Value v, DWORD fallback) const {
         const auto w = dword(v);
         return w ? (*w != 0 ? 1 : 0) : fallback;
@@ -228,7 +204,7 @@ class Fuzzer {
                 (v == vAngle && !r.rotationKey) || (v == vCsdEnable && !r.extendKey);
             if (keyAbsent || chance(15))
                 continue;
-            StoredData& s = r.values[v];
+            StoredBytes& s = r.values[v];
             s.present = true;
             s.type = kFuzzTypes[pick(std::size(kFuzzTypes))];
             s.data = bytes();
@@ -287,7 +263,7 @@ void Store(FuzzedRegistry& r) {
     if (r.extendKey)
         SetRaw(HKCU, kExtend, L"placeholder", REG_DWORD, "\0\0\0", 4);
     for (int v = 0; v < kValueCount; ++v) {
-        StoredData& s = r.values[v];
+        StoredBytes& s = r.values[v];
         if (!s.present)
             continue;
         // Non-zero bytes behind the data: the registry extends a string type whose count left
@@ -512,78 +488,73 @@ Fault OnRoot(HKEY root) {
 }
 
 Fault g_fault;
-int g_keyCalls;  // create and open calls, failed ones included
-int g_openCalls; // open calls alone
-int g_liveKeys;  // handles handed out and not yet closed
-decltype(&RegCreateKeyExW) g_realCreate;
-decltype(&RegOpenKeyExW) g_realOpen;
-decltype(&RegCloseKey) g_realClose;
+int g_keyCalls;           // create and open calls, failed ones included
+CallRecorder* g_recorder; // of the running test
 
-bool ShouldFail(unsigned api, HKEY root, const wchar_t* path) {
+std::string RootName(HKEY root) {
+    return root == HKLM ? "HKLM" : root == HKCU ? "HKCU" : "";
+}
+
+// The fault's verdict on a key call, from its recorded line: RegCreateKeyExW(ROOT, "PATH"...
+LONG FaultOf(const std::string& call) {
+    const unsigned api = call.rfind("RegCreateKeyExW(", 0) == 0 ? kCreate : kOpen;
     const int n = ++g_keyCalls;
-    return (g_fault.api & api) != 0 && n >= g_fault.first && n <= g_fault.last &&
-           (g_fault.root == nullptr || g_fault.root == root) &&
-           (g_fault.path == nullptr || (path != nullptr && _wcsicmp(g_fault.path, path) == 0));
+    const size_t open = call.find('(');
+    const std::string root = call.substr(open + 1, call.find(", ") - open - 1);
+    const size_t quote = call.find('"');
+    const std::string path = call.substr(quote + 1, call.find('"', quote + 1) - quote - 1);
+    const std::wstring faultPath = g_fault.path != nullptr ? g_fault.path : L"";
+    const bool fails =
+        (g_fault.api & api) != 0 && n >= g_fault.first && n <= g_fault.last &&
+        (g_fault.root == nullptr || RootName(g_fault.root) == root) &&
+        (g_fault.path == nullptr ||
+         _stricmp(std::string(faultPath.begin(), faultPath.end()).c_str(), path.c_str()) == 0);
+    return fails ? ERROR_ACCESS_DENIED : ERROR_SUCCESS;
 }
 
-LONG WINAPI FaultyCreate(HKEY root, LPCWSTR path, DWORD reserved, LPWSTR cls, DWORD options,
-                         REGSAM sam, const SECURITY_ATTRIBUTES* sa, PHKEY result,
-                         LPDWORD disposition) {
-    if (ShouldFail(kCreate, root, path))
-        return ERROR_ACCESS_DENIED;
-    const LONG r = g_realCreate(root, path, reserved, cls, options, sam,
-                                const_cast<SECURITY_ATTRIBUTES*>(sa), result, disposition);
-    if (r == ERROR_SUCCESS)
-        ++g_liveKeys;
-    return r;
+int OpenCalls() {
+    int opens = 0;
+    for (const std::string& line : g_recorder->calls())
+        opens += line.rfind("RegOpenKeyExW(", 0) == 0 ? 1 : 0;
+    return opens;
 }
 
-LONG WINAPI FaultyOpen(HKEY root, LPCWSTR path, DWORD options, REGSAM sam, PHKEY result) {
-    ++g_openCalls;
-    if (ShouldFail(kOpen, root, path))
-        return ERROR_ACCESS_DENIED;
-    const LONG r = g_realOpen(root, path, options, sam, result);
-    if (r == ERROR_SUCCESS)
-        ++g_liveKeys;
-    return r;
-}
-
-LONG WINAPI CountingClose(HKEY key) {
-    --g_liveKeys;
-    return g_realClose(key);
+// Keys handed out and not yet closed.
+int LiveKeys() {
+    int live = 0;
+    for (const std::string& line : g_recorder->calls()) {
+        const size_t result = line.rfind(" = k");
+        if (result != std::string::npos && line.rfind("RegCloseKey(", 0) != 0)
+            ++live;
+        if (line.rfind("RegCloseKey(k", 0) == 0)
+            --live;
+    }
+    return live;
 }
 
 class KeyFaultTest : public RegistryTest {
   protected:
-    KeyFaultTest()
-        : create_(Library(), "ADVAPI32.dll", "RegCreateKeyExW",
-                  reinterpret_cast<void*>(&FaultyCreate)),
-          open_(Library(), "ADVAPI32.dll", "RegOpenKeyExW", reinterpret_cast<void*>(&FaultyOpen)),
-          close_(Library(), "ADVAPI32.dll", "RegCloseKey",
-                 reinterpret_cast<void*>(&CountingClose)) {
-        g_realCreate = create_.original<decltype(g_realCreate)>();
-        g_realOpen = open_.original<decltype(g_realOpen)>();
-        g_realClose = close_.original<decltype(g_realClose)>();
-    }
     static HMODULE Library() { return GetModuleHandleW(L"ringmos.dll"); }
     void SetUp() override {
         RegistryTest::SetUp();
-        ASSERT_TRUE(create_.active());
-        ASSERT_TRUE(open_.active());
-        ASSERT_TRUE(close_.active());
         Arm(Fault{});
     }
     void TearDown() override {
         g_fault = Fault{};
+        g_recorder = nullptr;
+        recorder_.reset();
         RegistryTest::TearDown();
     }
-    static void Arm(const Fault& fault) {
+    void Arm(const Fault& fault) {
         g_fault = fault;
-        g_keyCalls = g_openCalls = g_liveKeys = 0;
+        g_keyCalls = 0;
+        recorder_.reset();
+        recorder_ = std::make_unique<CallRecorder>(Library(), CallRecorder::kRegistry);
+        ASSERT_TRUE(recorder_->active());
+        recorder_->failWhen(FaultOf);
+        g_recorder = recorder_.get();
     }
-    ImportPatch create_;
-    ImportPatch open_;
-    ImportPatch close_;
+    std::unique_ptr<CallRecorder> recorder_;
 };
 
 FILETIME g_stampTime;
@@ -819,21 +790,21 @@ const FaultCase kFaultCases[] = {
          DWORD v = 0;
          GetCSDValue(&v);
          EXPECT_EQ(0xFFFFFFFFu, v);
-         EXPECT_EQ(5, g_openCalls);
+         EXPECT_EQ(5, OpenCalls());
      }},
     {"GetCSDValue, first open fails", true, Nth(1),
      [] {
          DWORD v = 0;
          GetCSDValue(&v);
          EXPECT_EQ(1u, v);
-         EXPECT_EQ(2, g_openCalls);
+         EXPECT_EQ(2, OpenCalls());
      }},
     {"GetCSDValue, four opens fail", true, FirstN(4),
      [] {
          DWORD v = 0;
          GetCSDValue(&v);
          EXPECT_EQ(1u, v);
-         EXPECT_EQ(5, g_openCalls);
+         EXPECT_EQ(5, OpenCalls());
      }},
     {"GetCSDValue, current user's branch fails", true, OnRoot(HKEY_CURRENT_USER),
      [] {
@@ -918,14 +889,14 @@ const FaultCase kFaultCases[] = {
          DWORD callNow = 9;
          EXPECT_FALSE(IsVTRegistered(kMinute, &callNow));
          EXPECT_EQ(0u, callNow);
-         EXPECT_EQ(5, g_openCalls); // five attempts, each ended by the vendor key
+         EXPECT_EQ(5, OpenCalls()); // five attempts, each ended by the vendor key
          ExpectVTStampConsumed();   // written back all the same
      }},
     {"IsVTRegistered, Phone key cannot be opened", true, OnPath(L"Phone", kOpen),
      [] {
          DWORD callNow = 9;
          EXPECT_FALSE(IsVTRegistered(kMinute, &callNow));
-         EXPECT_EQ(10, g_openCalls);
+         EXPECT_EQ(10, OpenCalls());
          ExpectVTStampConsumed();
      }},
     {"IsVTRegistered, first attempt fails", true, Nth(1),
@@ -967,7 +938,7 @@ TEST_F(KeyFaultTest, EveryExportGivesItsFailureOutputs) {
         Arm(c.fault);
         c.run();
         g_fault = Fault{};
-        EXPECT_EQ(0, g_liveKeys) << "keys left open";
+        EXPECT_EQ(0, LiveKeys()) << "keys left open";
     }
 }
 
@@ -996,7 +967,7 @@ TEST_F(KeyFaultTest, TypicalGettersGiveTheirKeyFailureResult) {
         Arm(Always(kAnyKeyCall));
         EXPECT_EQ(c.keyFailed, c.get());
         EXPECT_EQ(1, g_keyCalls);
-        EXPECT_EQ(0, g_liveKeys);
+        EXPECT_EQ(0, LiveKeys());
     }
 }
 

@@ -138,12 +138,6 @@ TEST_F(StampsTest, AgeIsWorkedOutWithinOneMonth) {
     }
 }
 
-TEST_F(StampsTest, NullCallNowStillConsumes) {
-    VTRegister(5);
-    EXPECT_TRUE(IsVTRegistered(kMinute, nullptr));
-    EXPECT_EQ(0u, Stored(L"CallNow"));
-}
-
 TEST_F(StampsTest, DeleteRemovesTheValues) {
     VTRegister(5);
     SBMIntRegister(6);

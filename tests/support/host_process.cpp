@@ -78,8 +78,14 @@ HostRun RunHost(const std::wstring& args) {
     err.handle.reset();
     if (started) {
         const handles::KernelHandle process(pi.hProcess), thread(pi.hThread);
-        WaitForSingleObject(process.get(), INFINITE);
-        GetExitCodeProcess(process.get(), &r.exitCode);
+        // A host that hangs fails its test with what it wrote, instead of running into the
+        // test program's own timeout.
+        if (WaitForSingleObject(process.get(), kHostTimeoutMs) == WAIT_OBJECT_0) {
+            GetExitCodeProcess(process.get(), &r.exitCode);
+        } else {
+            TerminateProcess(process.get(), 0xFFFFFFFF);
+            WaitForSingleObject(process.get(), kHostTimeoutMs);
+        }
     }
     r.out = out.read();
     r.err = err.read();

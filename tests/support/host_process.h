@@ -9,8 +9,11 @@
 
 namespace testing_support {
 
+// Longer than any command of the host takes; past it the host is ended.
+constexpr DWORD kHostTimeoutMs = 60000;
+
 struct HostRun {
-    DWORD exitCode = 0xFFFFFFFF;
+    DWORD exitCode = 0xFFFFFFFF; // also when the host was ended after kHostTimeoutMs
     std::string out, err;
     std::vector<std::string> lines() const; // of standard output
 };

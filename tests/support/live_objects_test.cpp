@@ -68,10 +68,22 @@ DWORD WINAPI WaitFor(void* event) {
     return 0;
 }
 
+// A handle of the test's own to the thread, made past the patched table so that the counter
+// does not see it: the thread's end is then waited for, not polled.
+HANDLE UncountedDuplicate(HANDLE handle) {
+    const auto duplicate = reinterpret_cast<decltype(&DuplicateHandle)>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "DuplicateHandle")));
+    HANDLE own = nullptr;
+    duplicate(GetCurrentProcess(), handle, GetCurrentProcess(), &own, SYNCHRONIZE, FALSE, 0);
+    return own;
+}
+
 TEST_F(LiveObjectsTest, AThreadRunsOnAfterItsHandleIsClosed) {
     const HANDLE go = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     const HANDLE thread = CreateThread(nullptr, 0, WaitFor, go, 0, nullptr);
     ASSERT_NE(nullptr, thread);
+    const HANDLE watched = UncountedDuplicate(thread);
+    ASSERT_NE(nullptr, watched);
     EXPECT_EQ(1, Live(counter_.census(), ObjectKind::ThreadHandle));
     CloseHandle(thread);
     Census c = counter_.census();
@@ -79,9 +91,9 @@ TEST_F(LiveObjectsTest, AThreadRunsOnAfterItsHandleIsClosed) {
     EXPECT_EQ(1, Live(c, ObjectKind::RunningThread));
 
     SetEvent(go);
-    for (int i = 0; i < 500 && Live(counter_.census(), ObjectKind::RunningThread) != 0; ++i)
-        Sleep(10);
+    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(watched, 5000));
     EXPECT_EQ(0, Live(counter_.census(), ObjectKind::RunningThread));
+    CloseHandle(watched);
     CloseHandle(go);
 }
 

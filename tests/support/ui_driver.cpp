@@ -2,114 +2,241 @@
 
 #include "language.h"
 
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
 #include <vector>
 
 namespace uitest {
 
+namespace {
+
+void Unhook(HHOOK hook) noexcept {
+    UnhookWindowsHookEx(hook);
+}
+using Hook = handles::Owner<HHOOK, Unhook>;
+
+// The settle step's marker: a thread message, which no window receives.
+UINT Marker() {
+    static const UINT marker = RegisterWindowMessageW(L"uitest.settle");
+    return marker;
+}
+
+thread_local UiThread* t_self = nullptr;
+
+DWORD Remaining(DWORD deadline) {
+    const LONG left = static_cast<LONG>(deadline - GetTickCount());
+    return left > 0 ? static_cast<DWORD>(left) : 0;
+}
+
+// The index of the handle that came first, or -1 when the time ran out. Messages sent to the
+// waiting thread meanwhile are handled, so a window that asks it something is not blocked.
+int WaitAny(const HANDLE* handles, DWORD count, DWORD deadline) {
+    for (;;) {
+        const DWORD r =
+            MsgWaitForMultipleObjects(count, handles, FALSE, Remaining(deadline), QS_SENDMESSAGE);
+        if (r < WAIT_OBJECT_0 + count)
+            return static_cast<int>(r - WAIT_OBJECT_0);
+        if (r != WAIT_OBJECT_0 + count)
+            return -1;
+        MSG msg;
+        PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    }
+}
+
+struct Search {
+    const std::function<bool(HWND)>* match;
+    HWND found;
+    int count;
+};
+
+BOOL CALLBACK Visit(HWND window, LPARAM param) {
+    auto* s = reinterpret_cast<Search*>(param);
+    if (!IsWindowVisible(window) || !(*s->match)(window))
+        return TRUE;
+    if (s->found == nullptr)
+        s->found = window;
+    ++s->count;
+    return TRUE;
+}
+
+// Asks the thread's windows that take input to close: a box in front of a dialog in front of
+// a sheet leaves only the box enabled, so they close in turn from the front.
+BOOL CALLBACK CloseFront(HWND window, LPARAM param) {
+    if (IsWindowVisible(window) && IsWindowEnabled(window)) {
+        PostMessageW(window, WM_CLOSE, 0, 0);
+        ++*reinterpret_cast<int*>(param);
+    }
+    return TRUE;
+}
+
+BOOL CALLBACK Describe(HWND window, LPARAM param) {
+    wchar_t cls[64] = {}, text[64] = {};
+    GetClassNameW(window, cls, 64);
+    GetWindowTextW(window, text, 64);
+    char line[200];
+    std::snprintf(line, sizeof line, " [%ls \"%ls\"%s%s]", cls, text,
+                  IsWindowVisible(window) ? "" : " hidden",
+                  IsWindowEnabled(window) ? "" : " disabled");
+    *reinterpret_cast<std::string*>(param) += line;
+    return TRUE;
+}
+
+} // namespace
+
 UiThread::UiThread(std::function<void()> work)
-    : work_(std::move(work)), desktop_(GetThreadDesktop(GetCurrentThreadId())) {
+    : work_(std::move(work)), desktop_(GetThreadDesktop(GetCurrentThreadId())),
+      started_(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
+      activity_(CreateEventW(nullptr, FALSE, FALSE, nullptr)),
+      settled_(CreateEventW(nullptr, FALSE, FALSE, nullptr)) {
     thread_.reset(CreateThread(nullptr, 0, Run, this, 0, &id_));
+    if (!thread_)
+        return;
+    // Markers can be posted once the thread has its queue.
+    const HANDLE ready[] = {started_.get(), thread_.get()};
+    WaitAny(ready, 2, GetTickCount() + kWaitMs);
 }
 
 UiThread::~UiThread() {
-    if (thread_)
-        WaitForSingleObject(thread_.get(), INFINITE);
-}
-
-bool UiThread::wait(DWORD timeoutMs) {
-    return WaitForSingleObject(thread_.get(), timeoutMs) == WAIT_OBJECT_0;
+    if (!thread_ || end())
+        return;
+    std::string windows;
+    EnumThreadWindows(id_, Describe, reinterpret_cast<LPARAM>(&windows));
+    if (testing::UnitTest::GetInstance()->current_test_info() != nullptr)
+        ADD_FAILURE() << "the windows' thread did not end; it still has" << windows;
+    else
+        std::fprintf(stderr, "the windows' thread did not end; it still has%s\n", windows.c_str());
+    // Its work still refers to this object and to the test's: nothing can go on safely.
+    std::fflush(stdout);
+    std::fflush(stderr);
+    TerminateProcess(GetCurrentProcess(), 1);
 }
 
 DWORD WINAPI UiThread::Run(void* self) {
     auto* t = static_cast<UiThread*>(self);
     // Wine starts threads on the process's inherited desktop, not the test's.
     SetThreadDesktop(t->desktop_);
+    t_self = t;
+    const Hook retrieved(
+        SetWindowsHookExW(WH_GETMESSAGE, Retrieved, nullptr, GetCurrentThreadId()));
+    const Hook handled(
+        SetWindowsHookExW(WH_CALLWNDPROCRET, Handled, nullptr, GetCurrentThreadId()));
+    MSG msg;
+    PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE);
+    SetEvent(t->started_.get());
     t->work_();
     return 0;
 }
 
-namespace {
-
-struct Search {
-    const std::function<bool(HWND)>* match;
-    HWND found;
-};
-
-BOOL CALLBACK Visit(HWND window, LPARAM param) {
-    auto* s = reinterpret_cast<Search*>(param);
-    if (IsWindowVisible(window) && (*s->match)(window)) {
-        s->found = window;
-        return FALSE;
+// Every message the thread's loops take out of its queue.
+LRESULT CALLBACK UiThread::Retrieved(int code, WPARAM wParam, LPARAM lParam) {
+    auto* msg = reinterpret_cast<MSG*>(lParam);
+    if (code == HC_ACTION && (wParam & PM_REMOVE) != 0) {
+        if (msg->hwnd == nullptr && msg->message == Marker()) {
+            t_self->markersSeen_ = static_cast<LONG>(msg->lParam);
+            msg->message = WM_NULL;
+            SetEvent(t_self->settled_.get());
+        } else {
+            SetEvent(t_self->activity_.get());
+        }
     }
-    return TRUE;
+    return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
-} // namespace
+// Every message sent to one of the thread's windows, once its window has handled it.
+LRESULT CALLBACK UiThread::Handled(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HC_ACTION)
+        SetEvent(t_self->activity_.get());
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
 
-bool Eventually(const std::function<bool()>& condition, DWORD timeoutMs) {
-    const DWORD start = GetTickCount();
-    while (!condition()) {
-        if (GetTickCount() - start >= timeoutMs)
-            return condition();
-        Sleep(10);
+bool UiThread::wait(DWORD timeoutMs) {
+    const HANDLE thread[] = {thread_.get()};
+    return WaitAny(thread, 1, GetTickCount() + timeoutMs) == 0;
+}
+
+bool UiThread::settleBy(DWORD deadline) {
+    const LONG mine = ++markersPosted_;
+    if (!PostThreadMessageW(id_, Marker(), 0, mine))
+        return false;
+    const HANDLE events[] = {settled_.get(), thread_.get()};
+    while (markersSeen_ < mine) {
+        if (WaitAny(events, 2, deadline) != 0)
+            return markersSeen_ >= mine;
     }
     return true;
 }
 
-bool Settle(HWND button, DWORD timeoutMs) {
-    if (!PostMessageW(button, BM_SETSTATE, TRUE, 0))
-        return false;
-    const bool handled =
-        Eventually([button] { return (SendMessageW(button, BM_GETSTATE, 0, 0) & BST_PUSHED) != 0; },
-                   timeoutMs);
-    SendMessageW(button, BM_SETSTATE, FALSE, 0);
-    return handled;
+bool UiThread::settle(DWORD timeoutMs) {
+    return settleBy(GetTickCount() + timeoutMs);
 }
 
-HWND Find(DWORD threadId, const std::function<bool(HWND)>& match) {
-    Search s{&match, nullptr};
-    EnumThreadWindows(threadId, Visit, reinterpret_cast<LPARAM>(&s));
+bool UiThread::until(const std::function<bool()>& condition, DWORD timeoutMs) {
+    const DWORD deadline = GetTickCount() + timeoutMs;
+    const HANDLE events[] = {activity_.get(), thread_.get()};
+    while (!condition()) {
+        if (WaitAny(events, 2, deadline) != 0)
+            return condition();
+        // What woke this thread is done once a marker posted now comes out.
+        settleBy(deadline);
+    }
+    return true;
+}
+
+bool UiThread::end(DWORD timeoutMs) {
+    const DWORD deadline = GetTickCount() + timeoutMs;
+    const HANDLE events[] = {thread_.get(), activity_.get()};
+    while (WaitForSingleObject(thread_.get(), 0) == WAIT_TIMEOUT) {
+        int asked = 0;
+        EnumThreadWindows(id_, CloseFront, reinterpret_cast<LPARAM>(&asked));
+        if (asked > 0)
+            settleBy(deadline);
+        else if (WaitAny(events, 2, deadline) < 0)
+            return false;
+        if (Remaining(deadline) == 0)
+            return WaitForSingleObject(thread_.get(), 0) == WAIT_OBJECT_0;
+    }
+    return true;
+}
+
+HWND UiThread::find(const std::function<bool(HWND)>& match) const {
+    Search s{&match, nullptr, 0};
+    EnumThreadWindows(id_, Visit, reinterpret_cast<LPARAM>(&s));
     return s.found;
 }
 
-HWND WaitForWindow(DWORD threadId, const std::function<bool(HWND)>& match, DWORD timeoutMs) {
+int UiThread::count(const std::function<bool(HWND)>& match) const {
+    Search s{&match, nullptr, 0};
+    EnumThreadWindows(id_, Visit, reinterpret_cast<LPARAM>(&s));
+    return s.count;
+}
+
+HWND UiThread::waitForWindow(const std::function<bool(HWND)>& match, DWORD timeoutMs) {
     HWND found = nullptr;
-    Eventually([&] { return (found = Find(threadId, match)) != nullptr; }, timeoutMs);
+    until([&] { return (found = find(match)) != nullptr; }, timeoutMs);
     return found;
 }
 
-namespace {
-
-struct Count {
-    const std::function<bool(HWND)>* match;
-    int n;
-};
-
-BOOL CALLBACK CountOne(HWND window, LPARAM param) {
-    auto* c = reinterpret_cast<Count*>(param);
-    c->n += IsWindowVisible(window) && (*c->match)(window) ? 1 : 0;
-    return TRUE;
+HWND UiThread::waitForWindowWith(int controlId, DWORD timeoutMs) {
+    return waitForWindow([controlId](HWND w) { return Descendant(w, controlId) != nullptr; },
+                         timeoutMs);
 }
 
-} // namespace
+HWND UiThread::waitForRetryBox(DWORD timeoutMs) {
+    return waitForWindow(IsRetryBox, timeoutMs);
+}
 
-int CountWindows(DWORD threadId, const std::function<bool(HWND)>& match) {
-    Count count{&match, 0};
-    EnumThreadWindows(threadId, CountOne, reinterpret_cast<LPARAM>(&count));
-    return count.n;
+HWND UiThread::waitForDialog(DWORD timeoutMs) {
+    return waitForWindow([](HWND w) { return !IsRetryBox(w); }, timeoutMs);
+}
+
+bool UiThread::waitGone(HWND window, DWORD timeoutMs) {
+    return until([window] { return !IsWindow(window) || !IsWindowVisible(window); }, timeoutMs);
 }
 
 bool IsRetryBox(HWND window) {
     return GetDlgItem(window, IDRETRY) != nullptr;
-}
-
-HWND WaitForRetryBox(DWORD threadId, DWORD timeoutMs) {
-    return WaitForWindow(threadId, IsRetryBox, timeoutMs);
-}
-
-HWND WaitForDialog(DWORD threadId, DWORD timeoutMs) {
-    return WaitForWindow(
-        threadId, [](HWND w) { return !IsRetryBox(w); }, timeoutMs);
 }
 
 namespace {
@@ -134,16 +261,6 @@ HWND Descendant(HWND top, int id) {
     Lookup l{id, nullptr};
     EnumChildWindows(top, MatchId, reinterpret_cast<LPARAM>(&l));
     return l.found;
-}
-
-HWND WaitForWindowWith(DWORD threadId, int controlId, DWORD timeoutMs) {
-    return WaitForWindow(
-        threadId, [controlId](HWND w) { return Descendant(w, controlId) != nullptr; }, timeoutMs);
-}
-
-bool WaitGone(HWND window, DWORD timeoutMs) {
-    return Eventually([window] { return !IsWindow(window) || !IsWindowVisible(window); },
-                      timeoutMs);
 }
 
 void Press(HWND dialog, int id) {

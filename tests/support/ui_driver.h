@@ -6,56 +6,71 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <functional>
 #include <string>
 
 namespace uitest {
 
-// Runs the work on a thread drawing on the test's desktop; joined by wait() or the destructor.
+// What a user would see at once is given this long.
+constexpr DWORD kWaitMs = 5000;
+
+// Runs the work on a thread drawing on the test's desktop. Every wait on it is woken by what
+// the thread does (hooks on its messages tell), never by a clock, and every wait is bounded.
 class UiThread {
   public:
     explicit UiThread(std::function<void()> work);
     UiThread(const UiThread&) = delete;
     UiThread& operator=(const UiThread&) = delete;
+    // Ends the thread as end() does. A thread that will not end fails the test program at
+    // once, with what the test reported so far, rather than hanging it.
     ~UiThread();
 
     DWORD id() const { return id_; }
     // TRUE when the work has returned within the time.
-    bool wait(DWORD timeoutMs = 10000);
+    bool wait(DWORD timeoutMs = kWaitMs);
+    // The settle step: TRUE once the thread has handled every message posted to it before
+    // this call (a marker posted behind them has come out of its queue). What a test must see
+    // not happen, it checks after this step.
+    bool settle(DWORD timeoutMs = kWaitMs);
+    // TRUE as soon as the condition holds, looked at again each time the thread has finished
+    // something it was given; the condition's last answer when the time is up or the thread
+    // ends.
+    bool until(const std::function<bool()>& condition, DWORD timeoutMs = kWaitMs);
+    // Closes what the thread still shows, the window in front first, and waits for the work to
+    // return. FALSE when it has not returned within the time.
+    bool end(DWORD timeoutMs = kWaitMs);
+
+    // The thread's first visible top-level window that matches, or null.
+    HWND find(const std::function<bool(HWND)>& match) const;
+    int count(const std::function<bool(HWND)>& match) const;
+    // The same, waiting for it up to the time.
+    HWND waitForWindow(const std::function<bool(HWND)>& match, DWORD timeoutMs = kWaitMs);
+    // The thread's top-level window that holds a control with the id.
+    HWND waitForWindowWith(int controlId, DWORD timeoutMs = kWaitMs);
+    HWND waitForRetryBox(DWORD timeoutMs = kWaitMs);
+    HWND waitForDialog(DWORD timeoutMs = kWaitMs); // a visible window without Retry
+    // Waits until the window is gone or hidden.
+    bool waitGone(HWND window, DWORD timeoutMs = kWaitMs);
 
   private:
     static DWORD WINAPI Run(void* self);
+    static LRESULT CALLBACK Retrieved(int code, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK Handled(int code, WPARAM wParam, LPARAM lParam);
+    bool settleBy(DWORD deadline);
+
     std::function<void()> work_;
     HDESK desktop_;
-    handles::KernelHandle thread_;
+    handles::KernelHandle started_, activity_, settled_, thread_;
+    std::atomic<LONG> markersPosted_{0}, markersSeen_{0};
     DWORD id_ = 0;
 };
 
-// Polls the condition every 10 ms until it holds or the time is up.
-bool Eventually(const std::function<bool()>& condition, DWORD timeoutMs = 2000);
-
-// Posts a harmless marker to the button, its pushed look, which a button reports to no one, and
-// waits until the button's thread has handled it: by then that thread has handled everything
-// posted to it before. FALSE when the button is gone or its thread did not get there in time.
-// What a test must see not happen, it checks after this step.
-bool Settle(HWND button, DWORD timeoutMs = 5000);
-
-// The thread's first visible top-level window that matches, or null.
-HWND Find(DWORD threadId, const std::function<bool(HWND)>& match);
-// The first visible top-level window of the thread that matches, waiting up to the time.
-HWND WaitForWindow(DWORD threadId, const std::function<bool(HWND)>& match, DWORD timeoutMs = 5000);
 // Message boxes are told from the dialogs by their Retry button.
 bool IsRetryBox(HWND window);
-HWND WaitForRetryBox(DWORD threadId, DWORD timeoutMs = 5000);
-HWND WaitForDialog(DWORD threadId, DWORD timeoutMs = 5000); // a visible window without Retry
-int CountWindows(DWORD threadId, const std::function<bool(HWND)>& match);
 
 // The window's descendant with the id, at any depth (a sheet's page's control).
 HWND Descendant(HWND top, int id);
-// The thread's top-level window that holds a control with the id.
-HWND WaitForWindowWith(DWORD threadId, int controlId, DWORD timeoutMs = 5000);
-// Waits until the window has gone.
-bool WaitGone(HWND window, DWORD timeoutMs = 5000);
 
 // Posts the click of button id, as the button itself reports it.
 void Press(HWND dialog, int id);

@@ -21,6 +21,9 @@ void WINAPI CoreStub_SetLedDelay(DWORD milliseconds);
 // Copies up to capacity commands, oldest first; returns how many were logged (at most 8192,
 // later ones are taken but not logged).
 UINT WINAPI CoreStub_LedLog(CoreStubLedEntry* entries, UINT capacity);
+// Waits, without polling, until at least count commands are logged; FALSE after timeoutMs.
+// One waiter at a time.
+BOOL WINAPI CoreStub_WaitLedLog(UINT count, DWORD timeoutMs);
 // Only while no LED command is being sent.
 void WINAPI CoreStub_LedClearLog(void);
 LONG WINAPI CoreStub_LedOpenHandles(void);

@@ -1,0 +1,85 @@
+// What code under test does through its imports, one line a call in the order the calls were
+// made, and the comparison of such a sequence with an expected table.
+//
+// Lines name what a caller would check: registry keys and values, the sizes and types of what
+// is read and written, the LED driver's commands, the timeouts of timed waits, the entry points
+// looked up, the window calls of the options sheet. An argument that a platform call is always
+// made with is shown only where it differs (a registry access mask other than the desktop's,
+// see platform/desktop.h; a class or options on a key; an LED command block other than the
+// command word and four zero words). A service request shows its window, message, each
+// condition as [select active "number"] and the no-answer delay. Handles are named in the order
+// they are handed out: k1 .. for registry keys, e1 .. events, t1 .. threads, f1 .. files, m1 ..
+// modules; the predefined roots as HKLM and HKCU; others as the test names them. A call made on a
+// thread that a recorded CreateThread started begins with that thread's name.
+#pragma once
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+class CallRecorder {
+  public:
+    enum Family : unsigned {
+        kRegistry = 1, // advapi32 keys and values, the shell's RegistryGetDWORD
+        kLed = 2,      // the LED driver's device calls, the blink thread and its waits
+        kLoader = 4,   // LoadLibraryW, GetProcAddress, FreeLibrary, and the calls of the
+                       // service module's entry points looked up while recording
+        kSheet = 8,    // the options sheet's window calls and PropertySheetW
+    };
+
+    // Records calls made through module's imports of the given families, from the thread that
+    // builds the recorder and from the threads those calls start. One recorder at a time.
+    CallRecorder(HMODULE module, unsigned families);
+    CallRecorder(const CallRecorder&) = delete;
+    CallRecorder& operator=(const CallRecorder&) = delete;
+    ~CallRecorder();
+
+    // False when another recorder is recording. Imports the module does not make are not
+    // recorded.
+    bool active() const { return active_; }
+
+    std::vector<std::string> calls() const;
+    void name(const void* handle, const std::string& name);
+
+    // The call whose line, up to its result, is call fails with result and is not made: the
+    // first times such calls, or every one when times is negative. Registry key and value
+    // calls, CreateThread and CreateEventW can be made to fail.
+    void fail(const std::string& call, LONG result, int times = -1);
+    // Registry key calls (creates and opens) for which rule gives a result other than
+    // ERROR_SUCCESS fail with it, not made; rule sees each such call's line up to its result.
+    void failWhen(std::function<LONG(const std::string& call)> rule);
+    // What PropertySheetW returns from now on, without showing a sheet.
+    void setSheetResult(INT_PTR result);
+
+    // Waits, without polling, until at least n calls are recorded; false after timeoutMs.
+    bool waitForCalls(size_t n, DWORD timeoutMs = 5000);
+    // Timed waits (a finite timeout other than 0) wait for their object, or until pass() lets
+    // one of them run out, instead of for their time.
+    void holdTimedWaits();
+    void pass();
+
+    struct State;
+
+  private:
+    bool active_ = true;
+    bool owns_ = false;
+};
+
+// Compares recorded calls with an expected table; on a difference, names its position and
+// lists the recorded calls.
+::testing::AssertionResult SequenceIs(const std::vector<std::string>& recorded,
+                                      const std::vector<std::string>& expected);
+template <size_t N>
+::testing::AssertionResult SequenceIs(const std::vector<std::string>& recorded,
+                                      const char* const (&expected)[N]) {
+    return SequenceIs(recorded, std::vector<std::string>(expected, expected + N));
+}
+
+} // namespace testing_support
