@@ -141,19 +141,19 @@ def main():
     out, layouts = sys.argv[1], sys.argv[2]
     pages = sys.argv[3] if len(sys.argv) > 3 else None
     seeds = {
-        "store_values": store_seeds(),
-        "cache_numbers": cache_seeds(),
-        "stamp_age": stamp_seeds(),
-        "phone_filter": filter_seeds(),
-        "record_compare": compare_seeds(),
-        "about_text": about_seeds(),
-        "dlgtemplate": {},
+        "store_values_fuzzer": store_seeds(),
+        "cache_numbers_fuzzer": cache_seeds(),
+        "stamp_age_fuzzer": stamp_seeds(),
+        "phone_filter_fuzzer": filter_seeds(),
+        "record_compare_fuzzer": compare_seeds(),
+        "about_text_fuzzer": about_seeds(),
+        "dlgtemplate_fuzzer": {},
     }
     for path in sorted(glob.glob(os.path.join(layouts, "*.bin"))):
-        seeds["dlgtemplate"]["layout_" + os.path.basename(path)[:-4]] = open(path, "rb").read()
+        seeds["dlgtemplate_fuzzer"]["layout_" + os.path.basename(path)[:-4]] = open(path, "rb").read()
     if pages:
         for name, data in res_dialogs(pages):
-            seeds["dlgtemplate"]["page_" + name] = data
+            seeds["dlgtemplate_fuzzer"]["page_" + name] = data
     for target, files in seeds.items():
         folder = os.path.join(out, target)
         os.makedirs(folder, exist_ok=True)

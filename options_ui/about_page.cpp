@@ -57,7 +57,9 @@ struct AboutPosition {
 };
 
 // What one About page holds from WM_INITDIALOG to WM_DESTROY, where it is reset at once.
-struct AboutPageState {
+// clang-tidy 14 takes the index its implicit move assignment gives the array of fonts for a
+// name of ours.
+struct AboutPageState { // NOLINT(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
     // What the large-button rows hold at run time.
     HWND largeRowWindows[kRows] = {};
     handles::Font largeRowFonts[kRows];

@@ -26,12 +26,14 @@ extern "C" void WINAPI GetPhoneSettings(PhoneSettings* settings) noexcept {
         if (store::CreateSettingsKey(phone, vendor.get(), store::kPhoneSubkey)) {
             const HKEY key = phone.get();
             DWORD value = 0;
-            settings->bShowHideAccum =
-                store::ReadDwordSetting(key, L"bShowHideAccum", value) ? store::AsFlag(value) : 0;
+            settings->bShowHideAccum = store::ReadDwordSetting(key, L"bShowHideAccum", value)
+                                           ? store::AsFlag(value)
+                                           : FALSE;
             settings->CallWaitingMsg =
                 store::ReadDwordSetting(key, L"CallWaitingMsg", value) ? value : 1;
-            settings->bSupport3rdCall =
-                store::ReadDwordSetting(key, L"bSupport3rdCall", value) ? store::AsFlag(value) : 0;
+            settings->bSupport3rdCall = store::ReadDwordSetting(key, L"bSupport3rdCall", value)
+                                            ? store::AsFlag(value)
+                                            : FALSE;
             ReadPathField(key, L"PartnerMaleIconPath", L"\\windows\\predefined_image_male.png",
                           settings->PartnerMaleIconPath);
             ReadPathField(key, L"PartnerFemaleIconPath", L"\\windows\\predefined_image_female.png",
@@ -40,7 +42,7 @@ extern "C" void WINAPI GetPhoneSettings(PhoneSettings* settings) noexcept {
             settings->SetConferenceInvalidate =
                 store::ReadDwordSetting(key, L"SetConferenceInvalidate", value)
                     ? store::AsStrictFlag(value)
-                    : 0;
+                    : FALSE;
         }
     }
 

@@ -9,30 +9,22 @@
 
 namespace {
 
-enum class Form { Flag, StrictFlag, Raw };
-
-DWORD Normalise(DWORD value, Form form) noexcept {
-    switch (form) {
-    case Form::Flag:
-        return store::AsFlag(value);
-    case Form::StrictFlag:
-        return store::AsStrictFlag(value);
-    case Form::Raw:
-        break;
-    }
-    return value;
+DWORD AsRaw(DWORD v) noexcept {
+    return v;
 }
 
-// The typical getter: one key opened with create, one value, a default for each failure.
-DWORD GetOneValue(const wchar_t* path, const wchar_t* name, Form form, DWORD keyFailed,
-                  DWORD readFailed) noexcept {
+// The typical getter: one key opened with create, one value in one of the read forms, a
+// default for each failure.
+template <typename Result>
+Result GetOneValue(const wchar_t* path, const wchar_t* name, Result (*form)(DWORD) noexcept,
+                   Result keyFailed, Result readFailed) noexcept {
     store::SettingsKey key;
     if (!store::CreateSettingsKey(key, HKEY_LOCAL_MACHINE, path))
         return keyFailed;
     DWORD value = 0;
     if (!store::ReadDwordSetting(key.get(), name, value))
         return readFailed;
-    return Normalise(value, form);
+    return form(value);
 }
 
 // The typical setter: the vendor key, then its subkey, then one REG_DWORD.
@@ -92,11 +84,11 @@ extern "C" void WINAPI GetCSDValue(DWORD* value) noexcept {
 }
 
 extern "C" DWORD WINAPI GetCallSession() noexcept {
-    return GetOneValue(store::kPhoneKeyPath, L"VTCallSession", Form::Raw, 0, 0);
+    return GetOneValue(store::kPhoneKeyPath, L"VTCallSession", AsRaw, DWORD{0}, DWORD{0});
 }
 
 extern "C" DWORD WINAPI GetIncomingCallLine() noexcept {
-    return GetOneValue(kRilPath, L"RingingAddressId", Form::Raw, 0, 0);
+    return GetOneValue(kRilPath, L"RingingAddressId", AsRaw, DWORD{0}, DWORD{0});
 }
 
 extern "C" void WINAPI GetLine2Ringtone(WCHAR* buffer) noexcept {
@@ -113,7 +105,7 @@ extern "C" void WINAPI GetLine2Ringtone(WCHAR* buffer) noexcept {
 }
 
 extern "C" BOOL WINAPI GetMultiLineSettings() noexcept {
-    return GetOneValue(store::kPhoneKeyPath, L"SupportMultiLine", Form::StrictFlag, FALSE, TRUE);
+    return GetOneValue(store::kPhoneKeyPath, L"SupportMultiLine", store::AsStrictFlag, FALSE, TRUE);
 }
 
 extern "C" void WINAPI GetPDPSettings(PDPSettings* settings) noexcept {
@@ -123,14 +115,15 @@ extern "C" void WINAPI GetPDPSettings(PDPSettings* settings) noexcept {
     if (!store::CreateSettingsKey(phone, HKEY_LOCAL_MACHINE, store::kPhoneKeyPath))
         return;
     DWORD value = 0;
-    settings->CheckConnection =
-        store::ReadDwordSetting(phone.get(), L"CheckConnection", value) ? store::AsFlag(value) : 0;
+    settings->CheckConnection = store::ReadDwordSetting(phone.get(), L"CheckConnection", value)
+                                    ? store::AsFlag(value)
+                                    : FALSE;
     settings->ShowPDPMsg =
-        store::ReadDwordSetting(phone.get(), L"ShowPDPMsg", value) ? store::AsFlag(value) : 1;
+        store::ReadDwordSetting(phone.get(), L"ShowPDPMsg", value) ? store::AsFlag(value) : TRUE;
 }
 
 extern "C" BOOL WINAPI GetPumpkeySettings() noexcept {
-    return GetOneValue(store::kPhoneKeyPath, L"SupportPumpkey", Form::StrictFlag, FALSE, TRUE);
+    return GetOneValue(store::kPhoneKeyPath, L"SupportPumpkey", store::AsStrictFlag, FALSE, TRUE);
 }
 
 extern "C" BOOL WINAPI GetSimStatus() noexcept {
@@ -148,10 +141,10 @@ extern "C" void WINAPI GetVideoCFSettings(VideoCFSettings* settings) noexcept {
         return;
     DWORD value = 0;
     settings->SupportCF =
-        store::ReadDwordSetting(phone.get(), L"SupportCF", value) ? store::AsFlag(value) : 1;
+        store::ReadDwordSetting(phone.get(), L"SupportCF", value) ? store::AsFlag(value) : TRUE;
     settings->QueryVideoCFAsInit =
         store::ReadDwordSetting(phone.get(), L"QueryVideoCFAsInit", value) ? store::AsFlag(value)
-                                                                           : 1;
+                                                                           : TRUE;
 }
 
 extern "C" BOOL WINAPI GetVideoCallForwardingStatus(BOOL* simReady) noexcept {

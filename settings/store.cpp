@@ -82,8 +82,9 @@ void WriteDwordSetting(HKEY key, const wchar_t* name, DWORD value) noexcept {
 }
 
 void WriteStringSetting(HKEY key, const wchar_t* name, const wchar_t* text) noexcept {
-    const DWORD bytes = static_cast<DWORD>((wcslen(text) + 1) * sizeof(wchar_t));
-    RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text), bytes);
+    const size_t bytes = (wcslen(text) + 1) * sizeof(wchar_t);
+    RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text),
+                   static_cast<DWORD>(bytes));
 }
 
 } // namespace store

@@ -34,12 +34,12 @@ bool ReadStringSetting(HKEY key, const wchar_t* name, wchar_t* destination) noex
 void WriteDwordSetting(HKEY key, const wchar_t* name, DWORD value) noexcept;
 void WriteStringSetting(HKEY key, const wchar_t* name, const wchar_t* text) noexcept;
 
-// The three read forms.
-inline DWORD AsFlag(DWORD v) noexcept {
-    return v != 0 ? 1 : 0;
+// The read forms of a flag: any value but 0, or exactly 1.
+inline BOOL AsFlag(DWORD v) noexcept {
+    return v != 0 ? TRUE : FALSE;
 }
-inline DWORD AsStrictFlag(DWORD v) noexcept {
-    return v == 1 ? 1 : 0;
+inline BOOL AsStrictFlag(DWORD v) noexcept {
+    return v == 1 ? TRUE : FALSE;
 }
 
 // Literal key paths.

@@ -31,7 +31,10 @@ DWORD FieldValue(const VTOptSetting& setting, const DwordField& f) noexcept {
     return value;
 }
 
-void SetField(VTOptSetting& setting, const DwordField& f, DWORD value) noexcept {
+// A flag's field takes a BOOL, any other a DWORD: both are 32 bits.
+template <typename Value>
+void SetField(VTOptSetting& setting, const DwordField& f, Value value) noexcept {
+    static_assert(sizeof value == sizeof(DWORD), "a 32-bit field");
     std::memcpy(reinterpret_cast<char*>(&setting) + f.offset, &value, sizeof value);
 }
 
@@ -52,10 +55,11 @@ extern "C" void WINAPI GetVTOptSetting(VTOptSetting* setting) noexcept {
             for (const DwordField& f : kDwordFields) {
                 DWORD value = 0;
                 if (!store::ReadDwordSetting(phone.get(), f.name, value))
-                    value = f.defaultValue;
+                    SetField(*setting, f, f.defaultValue);
                 else if (f.flag)
-                    value = store::AsFlag(value);
-                SetField(*setting, f, value);
+                    SetField(*setting, f, store::AsFlag(value));
+                else
+                    SetField(*setting, f, value);
             }
             if (!store::ReadStringSetting(phone.get(), L"PicFileName", text))
                 text[0] = L'\0';

@@ -1,0 +1,20 @@
+# The library's own code is held to more than the tree's warnings, and is what the coverage
+# build instruments.
+#
+# library_code(TARGET) adds the warnings below as errors and GCC's static analyzer (it finds
+# nothing today and costs a sixth more compile time). With RINGMOS_COVERAGE, TARGET is built
+# unoptimised with gcov's counters instead of for size: that build is for counting lines only.
+option(RINGMOS_COVERAGE "Build the library's code with coverage counters (not for shipping)" OFF)
+
+function(library_code target)
+    target_compile_options(${target} PRIVATE
+        $<$<COMPILE_LANGUAGE:C,CXX>:-Wshadow -Wcast-qual -Wformat=2 -Wnull-dereference
+            -Wduplicated-cond -Wlogical-op -fanalyzer>)
+    if(RINGMOS_COVERAGE)
+        # Atomic counters: the library's code runs on several threads at once in some tests,
+        # and lost increments would leave counts that contradict each other.
+        target_compile_options(${target} PRIVATE
+            $<$<COMPILE_LANGUAGE:C,CXX>:-O0 --coverage -fprofile-update=atomic>)
+        target_link_options(${target} PUBLIC --coverage)
+    endif()
+endfunction()
