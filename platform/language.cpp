@@ -3,7 +3,6 @@
 #include "handles.h"
 #include "resources/resource_ids.h"
 
-#include <cstdarg>
 #include <cstring>
 
 namespace desktop {
@@ -40,30 +39,27 @@ bool HasTemplate(HMODULE module, LPCWSTR name) noexcept {
            ::SizeofResource(module, found) >= sizeof(DLGTEMPLATE);
 }
 
-void Tell(const wchar_t* format, ...) noexcept {
+// A file's name and a number, on the debug channel.
+void Tell(const wchar_t* format, const wchar_t* file, UINT number) noexcept {
     wchar_t text[2 * MAX_PATH];
-    va_list arguments;
-    va_start(arguments, format);
-    wvsprintfW(text, format, arguments);
-    va_end(arguments);
+    wsprintfW(text, format, file, number);
     OutputDebugStringW(text);
 }
 
-// The module for one language, or none when its file is missing, is no module or lacks a
-// page template; `path` receives the file's name.
-handles::Module LoadLanguage(const wchar_t* library, LANGID language, wchar_t* path) noexcept {
+// The module for one language loaded as data, or null when its file is missing, is no module
+// or lacks a page template; `path` receives the file's name.
+HMODULE LoadLanguage(const wchar_t* library, LANGID language, wchar_t* path) noexcept {
     wsprintfW(path, L"%s.%04X.mui", library, language);
     handles::Module module(LoadLibraryExW(path, nullptr, kDataFileLoad));
     if (!module)
-        return module;
+        return nullptr;
     for (const WORD id : kPageTemplates) {
         if (!HasTemplate(module.get(), MAKEINTRESOURCEW(id))) {
             Tell(L"ringmos: %s lacks page template %u: passed over\n", path, id);
-            module.reset();
-            break;
+            return nullptr;
         }
     }
-    return module;
+    return module.release();
 }
 
 void Bind(Binding& binding, HINSTANCE library) noexcept {
@@ -74,14 +70,14 @@ void Bind(Binding& binding, HINSTANCE library) noexcept {
     if (length == 0 || length >= MAX_PATH - kSuffixChars)
         return;
     const LANGID wanted = GetUserDefaultUILanguage();
-    const LANGID candidates[] = {wanted, MAKELANGID(PRIMARYLANGID(wanted), SUBLANG_DEFAULT),
-                                 kEnglish};
+    const LANGID candidates[] = {
+        wanted, static_cast<LANGID>(MAKELANGID(PRIMARYLANGID(wanted), SUBLANG_DEFAULT)), kEnglish};
     for (size_t i = 0; i < sizeof candidates / sizeof candidates[0]; ++i) {
         const LANGID language = candidates[i];
         if ((i > 0 && language == candidates[i - 1]) || (i > 1 && language == candidates[0]))
             continue;
         wchar_t file[MAX_PATH];
-        binding.module = LoadLanguage(path, language, file);
+        binding.module.reset(LoadLanguage(path, language, file));
         if (binding.module) {
             binding.bound = binding.module.get();
             Tell(language == wanted ? L"ringmos: %s bound for language %04X\n"
@@ -90,9 +86,9 @@ void Bind(Binding& binding, HINSTANCE library) noexcept {
             return;
         }
     }
-    Tell(L"ringmos: no language module for %04X nor English beside %s: its own resources "
+    Tell(L"ringmos: beside %s no language module for %04X nor English: its own resources "
          L"stand\n",
-         wanted, path);
+         path, wanted);
 }
 
 } // namespace
@@ -165,7 +161,8 @@ INT_PTR PropertySheetW(LPCPROPSHEETHEADERW header) noexcept {
             continue;
         pages[i].hInstance = ResourceModule(page->hInstance);
         if (!HasTemplate(pages[i].hInstance, pages[i].pszTemplate)) {
-            Tell(L"ringmos: a page template cannot be loaded: the sheet is not opened\n");
+            OutputDebugStringW(L"ringmos: a page template cannot be loaded: the sheet is not "
+                               L"opened\n");
             return -1;
         }
     }
