@@ -8,6 +8,7 @@
 // with their aims and never decide the exit code.
 #include "bitmap_file.h"
 #include "import_patch.h"
+#include "language.h"
 #include "platform/handles.h"
 #include "qexstub.h"
 #include "registry_fixture.h"
@@ -52,15 +53,19 @@ constexpr wchar_t kLargeLogo[] = L"C:\\windows\\QEXABOUTLOGO2.BMP";
 HMODULE Library() {
     return GetModuleHandleW(L"ringmos.dll");
 }
+// Where the pages' templates come from: the language module bound to the library.
+HMODULE Resources() {
+    return testing_support::LanguageModule();
+}
 using testing_support::ExpectedScale;
 using testing_support::ScreenHeight;
 using testing_support::ScreenWidth;
 using testing_support::TallScreen;
 
 const DLGTEMPLATE* Template(WORD id) {
-    const HRSRC found = FindResourceW(Library(), MAKEINTRESOURCEW(id), RT_DIALOG);
+    const HRSRC found = FindResourceW(Resources(), MAKEINTRESOURCEW(id), RT_DIALOG);
     return found != nullptr
-               ? static_cast<const DLGTEMPLATE*>(LockResource(LoadResource(Library(), found)))
+               ? static_cast<const DLGTEMPLATE*>(LockResource(LoadResource(Resources(), found)))
                : nullptr;
 }
 int ItemCount(WORD id) {
@@ -709,7 +714,7 @@ void ShowBarePage(HWND page) {
 PROPSHEETPAGEW_V1 BarePageFor(WORD templateId) {
     PROPSHEETPAGEW_V1 page = {};
     page.dwSize = PROPSHEETPAGEW_V1_SIZE;
-    page.hInstance = Library();
+    page.hInstance = Resources();
     page.pszTemplate = MAKEINTRESOURCEW(templateId);
     page.pfnDlgProc = BarePage;
     return page;
@@ -723,7 +728,7 @@ void RunBareSheet() {
     PROPSHEETHEADERW header = {};
     header.dwSize = PROPSHEETHEADERW_V1_SIZE;
     header.dwFlags = PSH_PROPTITLE | PSH_PROPSHEETPAGE | PSH_USECALLBACK;
-    header.hInstance = Library();
+    header.hInstance = Resources();
     header.pszCaption = L"";
     header.nPages = 3;
     header.ppsp = reinterpret_cast<LPCPROPSHEETPAGEW>(pages);
@@ -894,7 +899,7 @@ void BareForwarding(HWND owner) {
     header.dwSize = PROPSHEETHEADERW_V1_SIZE;
     header.dwFlags = PSH_PROPSHEETPAGE;
     header.hwndParent = owner;
-    header.hInstance = Library();
+    header.hInstance = Resources();
     header.pszCaption = L"";
     header.nPages = 1;
     header.ppsp = reinterpret_cast<LPCPROPSHEETPAGEW>(&page);

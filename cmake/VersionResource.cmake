@@ -1,6 +1,8 @@
-# version_resource(TARGET DESCRIPTION): gives TARGET's DLL a VERSIONINFO resource that carries
-# the project's version, so that every module of the build states one and the same number.
+# version_resource(TARGET DESCRIPTION [FILE_NAME NAME] [LANGUAGE LANGID]): gives TARGET's module
+# a VERSIONINFO resource that carries the project's version, so that every module of the build
+# states one and the same number; a language module names its file and language.
 function(version_resource target description)
+    cmake_parse_arguments(V "" "FILE_NAME;LANGUAGE" "" ${ARGN})
     get_target_property(name ${target} OUTPUT_NAME)
     if(NOT name)
         set(name ${target})
@@ -13,6 +15,13 @@ function(version_resource target description)
     endforeach()
     set(VERSION_TEXT ${ringmos_VERSION})
     set(FILE_NAME ${name}.dll)
+    if(V_FILE_NAME)
+        set(FILE_NAME ${V_FILE_NAME})
+    endif()
+    set(LANGUAGE 0409)
+    if(V_LANGUAGE)
+        set(LANGUAGE ${V_LANGUAGE})
+    endif()
     set(INTERNAL_NAME ${name})
     set(DESCRIPTION "${description}")
     set(rc ${CMAKE_CURRENT_BINARY_DIR}/${target}_version.rc)

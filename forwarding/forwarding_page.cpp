@@ -4,6 +4,7 @@
 #include "forwarding/record.h"
 #include "platform/desktop.h"
 #include "platform/handles.h"
+#include "platform/language.h"
 #include "settings/library.h"
 #include "ui_shared/page_routines.h"
 #include "ui_shared/sheet_common.h"
@@ -99,7 +100,7 @@ void InitPage(HWND page, PageTheme& theme, const PROPSHEETPAGEW* sheetPage) noex
     desktop::AddDoneButton(GetParent(page));
 
     wchar_t format[kItemChars] = {};
-    LoadStringW(g_hForwardingInstance, IDS_NOREPLY_FORMAT, format, kItemChars);
+    desktop::LoadStringW(g_hForwardingInstance, IDS_NOREPLY_FORMAT, format, kItemChars);
     for (int i = 0; i < kNoReplyChoices; ++i) {
         wchar_t item[kItemChars] = {};
         wsprintfW(item, format, 5 * (i + 1));
@@ -234,5 +235,5 @@ void ModalDialog::RunForwardingSheet(HWND parent, HINSTANCE instance,
     header.nStartPage = 0;
     header.ppsp = &page;
     header.pfnCallback = ForwardingSheetCallback;
-    PropertySheetW(&header);
+    desktop::PropertySheetW(&header);
 }

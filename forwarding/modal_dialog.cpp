@@ -1,14 +1,15 @@
 #include "forwarding/record.h"
 #include "forwarding/service_dialogs.h"
+#include "platform/language.h"
 
 namespace {
 
 void RunDialog(HWND parent, HINSTANCE instance, WORD templateId, DLGPROC procedure,
                VideoForwardingRecord* record) noexcept {
-    HRSRC found = FindResourceW(instance, MAKEINTRESOURCEW(templateId), RT_DIALOG);
+    HRSRC found = desktop::FindResourceW(instance, MAKEINTRESOURCEW(templateId), RT_DIALOG);
     if (found == nullptr)
         return;
-    HGLOBAL loaded = LoadResource(instance, found);
+    HGLOBAL loaded = desktop::LoadResource(instance, found);
     if (loaded == nullptr)
         return;
     DialogBoxIndirectParamW(instance, static_cast<LPCDLGTEMPLATEW>(LockResource(loaded)), parent,

@@ -1,6 +1,7 @@
 #include "service_dialogs.h"
 
 #include "forwarding/cache.h"
+#include "platform/language.h"
 
 #include <ringmos.h>
 
@@ -54,8 +55,8 @@ VTServiceCondition& RequestSlot(VTServiceRequest& request, int condition) noexce
 int ShowBox(HWND owner, HINSTANCE instance, UINT textId) noexcept {
     wchar_t text[kBoxTextChars] = {};
     wchar_t caption[kBoxTextChars] = {};
-    LoadStringW(instance, textId, text, kBoxTextChars);
-    LoadStringW(instance, IDS_FORWARDING_CAPTION, caption, kBoxTextChars);
+    desktop::LoadStringW(instance, textId, text, kBoxTextChars);
+    desktop::LoadStringW(instance, IDS_FORWARDING_CAPTION, caption, kBoxTextChars);
     return MessageBoxW(owner, text, caption, kBoxStyle);
 }
 

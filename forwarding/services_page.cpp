@@ -3,6 +3,7 @@
 #include "forwarding/record.h"
 #include "platform/desktop.h"
 #include "platform/handles.h"
+#include "platform/language.h"
 #include "settings/library.h"
 #include "ui_shared/page_routines.h"
 #include "ui_shared/sheet_common.h"
@@ -22,7 +23,7 @@ void InitPage(HWND page) noexcept {
     if (!g_bDBMUI)
         g_hServicesFont.reset(SetPageLabelFont(page, kPageFontHeight, kPageFontWeight, kLabels));
     wchar_t entry[kEntryChars] = {};
-    LoadStringW(g_hResInstance, IDS_CALL_FORWARDING, entry, kEntryChars);
+    desktop::LoadStringW(g_hResInstance, IDS_CALL_FORWARDING, entry, kEntryChars);
     SendMessageW(GetDlgItem(page, IDC_SERVICES_LIST), LB_INSERTSTRING, 0,
                  reinterpret_cast<LPARAM>(entry));
 }

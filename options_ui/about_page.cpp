@@ -14,15 +14,6 @@
 
 namespace {
 
-enum : WORD {
-    IDC_ABOUT_FIRST = 1030,
-    IDC_ABOUT_NORMAL = 1032,
-    IDC_ABOUT_YEAR = 1033,
-    IDC_ABOUT_LAST = 1034,
-    IDC_ABOUT_SECOND = 1035,
-    IDC_ABOUT_VERSION = 7209,
-};
-
 constexpr wchar_t kLibraryVersion[] = L"2.5";
 constexpr wchar_t kCopyrightSign = 0x00A9;
 constexpr wchar_t kLargeFace[] = L"Helvetica Neue LTd Pro 55 Roman";

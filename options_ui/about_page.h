@@ -1,11 +1,9 @@
 // The About page: the last page of the options sheet.
 #pragma once
 
-#include <windows.h>
+#include "resources/resource_ids.h"
 
-constexpr WORD IDD_ABOUT_WIDE = 7308;
-constexpr WORD IDD_ABOUT_TALL = 7307;
-constexpr UINT IDS_ABOUT_TITLE = 7212;
+#include <windows.h>
 
 INT_PTR CALLBACK AboutPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
 

@@ -2,6 +2,7 @@
 
 #include "platform/desktop.h"
 #include "platform/handles.h"
+#include "platform/language.h"
 #include "settings/library.h"
 #include "ui_shared/page_routines.h"
 #include "ui_shared/sheet_common.h"
@@ -16,37 +17,6 @@
 #include <cwctype>
 
 namespace {
-
-enum : WORD {
-    IDC_SHOW_CALL_TIME = 1020,
-    IDC_SHOW_NAME = 1021,
-    IDC_ACCEPT_MUTED = 1022,
-    IDC_MAKE_MUTED = 1023,
-    IDC_LABEL_MUTE = 1030,
-    IDC_LABEL_VIEW = 1032,
-    IDC_LABEL_CAMERA = 1033,
-    IDC_LABEL_CALLS = 1034,
-    IDC_LABEL_HEADER = 1035,
-    IDC_MUTE_VIDEO = 1040,
-    IDC_VIEW_MODE = 1041,
-    IDC_PICTURE_PATH = 7200,
-    IDC_PICTURE_BROWSE = 7201,
-    IDC_MIRROR = 7204,
-};
-
-enum : UINT {
-    IDS_MUTE_SEND = 7442,
-    IDS_MUTE_FREEZE = 7401,
-    IDS_MUTE_PICTURE = 7402,
-    IDS_MUTE_STANDARD = 7403,
-    IDS_VIEW_OWN_ONLY = 7404,
-    IDS_VIEW_REMOTE_ONLY = 7405,
-    IDS_VIEW_OWN_LARGE = 7406,
-    IDS_VIEW_REMOTE_LARGE = 7407,
-    IDS_PICKER_TITLE = 7444,
-    IDS_NOT_A_PICTURE = 7443,
-    IDS_LARGE_SHOW_NAME = 7600,
-};
 
 // The picture choice, and what it becomes without a path.
 constexpr int kMutePicture = 2;
@@ -121,7 +91,7 @@ void SetItemText(HWND page, WORD id, const wchar_t* text) noexcept {
 void InsertListItems(HWND page, WORD id, const UINT* strings, int count) noexcept {
     for (int i = 0; i < count; ++i) {
         wchar_t text[128] = {};
-        LoadStringW(g_hResInstance, strings[i], text, 128);
+        desktop::LoadStringW(g_hResInstance, strings[i], text, 128);
         SendItem(page, id, CB_INSERTSTRING, i, reinterpret_cast<LPARAM>(text));
     }
 }
@@ -198,9 +168,9 @@ void PickPicture(HWND page) noexcept {
     wchar_t warning[260] = {};
     wchar_t caption[260] = {};
     wchar_t path[260] = {};
-    LoadStringW(g_hResInstance, IDS_PICKER_TITLE, title, 260);
-    LoadStringW(g_hResInstance, IDS_NOT_A_PICTURE, warning, 260);
-    LoadStringW(g_hResInstance, IDS_SHEET_TITLE, caption, 260);
+    desktop::LoadStringW(g_hResInstance, IDS_PICKER_TITLE, title, 260);
+    desktop::LoadStringW(g_hResInstance, IDS_NOT_A_PICTURE, warning, 260);
+    desktop::LoadStringW(g_hResInstance, IDS_SHEET_TITLE, caption, 260);
 
     OPENFILENAMEEX picker = {};
     picker.lStructSize = sizeof picker;
@@ -275,7 +245,7 @@ void OnSize(HWND page) noexcept {
     // After the relayout, which has put the template's caption back.
     if (IsLargeButtonMode()) {
         wchar_t text[260] = {};
-        LoadStringW(g_hResInstance, IDS_LARGE_SHOW_NAME, text, 260);
+        desktop::LoadStringW(g_hResInstance, IDS_LARGE_SHOW_NAME, text, 260);
         SetItemText(page, IDC_SHOW_NAME, text);
     }
     RECT window = {};

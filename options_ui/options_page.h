@@ -1,11 +1,9 @@
 // The options page: the first page of the options sheet, editing the sheet's VTOptSetting.
 #pragma once
 
-#include <windows.h>
+#include "resources/resource_ids.h"
 
-constexpr WORD IDD_OPTIONS_WIDE = 7301;
-constexpr WORD IDD_OPTIONS_TALL = 7303;
-constexpr UINT IDS_OPTIONS_TITLE = 7210;
+#include <windows.h>
 
 // Asks the page to scroll the control in wParam into view.
 constexpr UINT UM_ENSUREVISIBLE = WM_USER + 500;

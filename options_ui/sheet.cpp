@@ -5,6 +5,7 @@
 #include "options_ui/about_page.h"
 #include "options_ui/options_page.h"
 #include "platform/desktop.h"
+#include "platform/language.h"
 #include "platform/sheet_controls.h"
 #include "settings/library.h"
 
@@ -62,10 +63,10 @@ void DressSheet(HWND sheet) noexcept {
     menuBar.dwFlags = SHCMBF_HMENU;
     menuBar.nToolBarId = IDR_SHEET_MENU;
     menuBar.hInstRes = g_hResInstance;
-    SHCreateMenuBar(&menuBar);
+    desktop::SHCreateMenuBar(&menuBar);
 
     wchar_t title[260] = {};
-    LoadStringW(g_hResInstance, IDS_SHEET_TITLE, title, 260);
+    desktop::LoadStringW(g_hResInstance, IDS_SHEET_TITLE, title, 260);
     SetWindowTextW(sheet, title);
     desktop::FitSheetToScreen(sheet);
 }
@@ -119,7 +120,7 @@ extern "C" int WINAPI CreateVTOpt(HWND parent) noexcept {
     header.nStartPage = 0;
     header.ppsp = reinterpret_cast<LPCPROPSHEETPAGEW>(pages);
     header.pfnCallback = VTOptSheetCallback;
-    if (PropertySheetW(&header) == 1)
+    if (desktop::PropertySheetW(&header) == 1)
         SetVTOptSetting(&setting);
     return 1;
 }
@@ -133,7 +134,7 @@ int CALLBACK VTOptSheetCallback(HWND sheet, UINT message, LPARAM lParam) noexcep
         return kSheetCallbackVersion;
     case kPscbGetTitle: {
         wchar_t title[260] = {};
-        LoadStringW(g_hResInstance, IDS_SHEET_TITLE, title, 260);
+        desktop::LoadStringW(g_hResInstance, IDS_SHEET_TITLE, title, 260);
         if (lParam != 0)
             wcscpy(reinterpret_cast<wchar_t*>(lParam), title);
         return 0;

@@ -2,6 +2,7 @@
 
 #include "platform/desktop.h"
 #include "platform/handles.h"
+#include "platform/language.h"
 #include "settings/library.h"
 #include "ui_shared/sheet_common.h"
 
@@ -67,14 +68,14 @@ void ObservePlaces(const void* data, DWORD size, HWND page,
 
 BOOL RelayoutFromTemplate(HINSTANCE instance, HWND page, WORD templateId,
                           RelayoutArrangement* arrangement) noexcept {
-    const HRSRC found = FindResourceW(instance, MAKEINTRESOURCEW(templateId), RT_DIALOG);
+    const HRSRC found = desktop::FindResourceW(instance, MAKEINTRESOURCEW(templateId), RT_DIALOG);
     if (found == nullptr)
         return FALSE;
-    const HGLOBAL loaded = LoadResource(instance, found);
+    const HGLOBAL loaded = desktop::LoadResource(instance, found);
     if (loaded == nullptr)
         return FALSE;
     const void* data = LockResource(loaded);
-    const DWORD size = SizeofResource(instance, found);
+    const DWORD size = desktop::SizeofResource(instance, found);
     dlgtemplate::Reader reader(data, size);
     dlgtemplate::Header header;
     if (!reader.header(header))
@@ -214,7 +215,7 @@ void SetSheetTitle(HWND page, UINT stringId) noexcept {
         GetClassNameW(child, className, 260);
         if (desktop::IsClassName(className, L"static")) {
             wchar_t text[260] = {};
-            LoadStringW(g_hResInstance, stringId, text, 260);
+            desktop::LoadStringW(g_hResInstance, stringId, text, 260);
             SetWindowTextW(child, text);
             break;
         }

@@ -2,6 +2,8 @@
 // modal flag, the menu bar's commands and the handset's sheet header values.
 #pragma once
 
+#include "resources/resource_ids.h"
+
 #include <windows.h>
 
 #include <commctrl.h>
@@ -12,13 +14,6 @@ extern int g_nScreenScale;
 // Set by a page right before it opens a modal window of its own, so that the sheet frame lets
 // the window change pass instead of cancelling.
 extern BOOL g_bModalPending;
-
-// Menu bar commands, answered by every page.
-constexpr WORD IDM_SHEET_CANCEL = 2200;
-constexpr WORD IDM_SHEET_CONFIRM = 2201;
-// The sheet title, also the caption of the pages' message boxes.
-constexpr UINT IDS_SHEET_TITLE = 3098;
-constexpr UINT IDR_SHEET_MENU = 2604;
 
 // The handset's sheets ask their callback for a version and for the title.
 constexpr UINT kPscbGetVersion = 3;

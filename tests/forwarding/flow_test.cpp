@@ -9,6 +9,7 @@
 
 #include "forwarding_fixture.h"
 #include "import_patch.h"
+#include "language.h"
 #include "qexstub.h"
 #include "screen_rules.h"
 #include "service_log.h"
@@ -220,6 +221,7 @@ TEST_F(ForwardingFlowTest, ServicesPageTakesTheTemplateOfTheScreensShape) {
 // the box of a failed query, the forwarding page, the update dialog and the box of a failed
 // update.
 TEST_F(ForwardingFlowTest, EveryWindowKeepsTheScreenRules) {
+    using testing_support::BoxKeepsScreenRules;
     using testing_support::KeepsScreenRules;
     EXPECT_TRUE(KeepsScreenRules(page_)) << "services page";
     auto other = [this](std::initializer_list<HWND> known) {
@@ -239,7 +241,7 @@ TEST_F(ForwardingFlowTest, EveryWindowKeepsTheScreenRules) {
     QexStub_SetFailNext(1);
     Press(page_, IDC_SERVICES_OPEN);
     HWND box = ui_->waitForRetryBox();
-    EXPECT_TRUE(KeepsScreenRules(box)) << "failed query";
+    EXPECT_TRUE(BoxKeepsScreenRules(box)) << "failed query";
     Press(box, IDRETRY);
     HWND sheet = ui_->waitForWindowWith(IDC_NOREPLY_LIST);
     ASSERT_NE(nullptr, sheet);
@@ -258,7 +260,7 @@ TEST_F(ForwardingFlowTest, EveryWindowKeepsTheScreenRules) {
     QexStub_SetFailNext(1);
     Done(sheet);
     box = ui_->waitForRetryBox();
-    EXPECT_TRUE(KeepsScreenRules(box)) << "failed update";
+    EXPECT_TRUE(BoxKeepsScreenRules(box)) << "failed update";
     Press(box, IDCANCEL);
     EXPECT_TRUE(ui_->waitGone(sheet));
 }

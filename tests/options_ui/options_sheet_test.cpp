@@ -6,6 +6,7 @@
 #include "bitmap_file.h"
 #include "corestub.h"
 #include "import_patch.h"
+#include "language.h"
 #include "qexstub.h"
 #include "registry_fixture.h"
 #include "screen.h"
@@ -54,11 +55,12 @@ void WriteBitmapFile(const wchar_t* path, int width, int height) {
 // A control's rectangle as a template item gives it, in the page's pixels: on the scaled
 // screens the desktop stands in for the handset's density by doubling them.
 bool TemplateRect(HWND page, WORD templateId, WORD controlId, RECT& out) {
-    const HRSRC found = FindResourceW(Library(), MAKEINTRESOURCEW(templateId), RT_DIALOG);
+    const HMODULE resources = testing_support::LanguageModule();
+    const HRSRC found = FindResourceW(resources, MAKEINTRESOURCEW(templateId), RT_DIALOG);
     if (found == nullptr)
         return false;
-    dlgtemplate::Reader reader(LockResource(LoadResource(Library(), found)),
-                               SizeofResource(Library(), found));
+    dlgtemplate::Reader reader(LockResource(LoadResource(resources, found)),
+                               SizeofResource(resources, found));
     dlgtemplate::Header header;
     dlgtemplate::Item item;
     if (!reader.header(header))

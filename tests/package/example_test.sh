@@ -15,7 +15,8 @@ example="$BUILD/example"
 rm -rf "$plain" "$BUILD/packages" "$scratch" "$example"
 cmake --install "$BUILD" --prefix "$plain" >/dev/null
 installed=$(cd "$plain" && find . -type f | sort | tr '\n' ' ')
-expected="./bin/ringmos.dll ./bin/ringmos.dll.debug ./include/ringmos.h ./lib/cmake/ringmos/ringmosConfig.cmake \
+expected="./bin/ringmos.dll ./bin/ringmos.dll.0407.mui ./bin/ringmos.dll.0409.mui ./bin/ringmos.dll.0411.mui \
+./bin/ringmos.dll.debug ./include/ringmos.h ./lib/cmake/ringmos/ringmosConfig.cmake \
 ./lib/cmake/ringmos/ringmosConfigVersion.cmake ./lib/libringmos.a ./lib/ringmos.def "
 if [ "$installed" != "$expected" ]; then
     echo "cmake --install installed: $installed" >&2
@@ -43,8 +44,9 @@ if [ "$found" != "$prefix/lib/cmake/ringmos" ]; then
     exit 1
 fi
 cmake --build "$example" >/dev/null
-for dll in ringmos aygshell coredll QEX3GVT; do
-    cmp "$prefix/bin/$dll.dll" "$example/$dll.dll"
+for file in ringmos.dll aygshell.dll coredll.dll QEX3GVT.dll ringmos.dll.0407.mui ringmos.dll.0409.mui \
+    ringmos.dll.0411.mui; do
+    cmp "$prefix/bin/$file" "$example/$file"
 done
 imports=$(i686-w64-mingw32-objdump -p "$example/phone_app.exe")
 if ! grep -q 'DLL Name: ringmos.dll' <<<"$imports"; then
@@ -58,3 +60,33 @@ for line in '^brightness [1-5]' '^battery [0-9]+%' '^video call: mute video [0-9
     '^video call forwarding (on|off), SIM '; do
     grep -qE "$line" <<<"$out" || { echo "missing: $line" >&2; exit 1; }
 done
+
+# Once in German, as a German user's machine runs it: the sheet binds the German module found
+# beside the installed library (the library says so on its debug channel), then is ended. The
+# program runs under Wine directly, so that its debug output can be read while it runs.
+log="$BUILD/example-german.log"
+(
+    BUILD="$BUILD"
+    # shellcheck source=/dev/null
+    source "$root/scripts/wine-env"
+    export LOCPATH="$BUILD/locales" LC_ALL=de_DE.UTF-8 WINEDEBUG=warn+seh
+    exec wine "$example/phone_app.exe" options >/dev/null 2>"$log" </dev/null
+) &
+program=$!
+bound=0
+for _ in $(seq 300); do
+    if grep -q 'ringmos.dll.0407.mui bound for language 0407' "$log" 2>/dev/null; then
+        bound=1
+        break
+    fi
+    sleep 0.1
+done
+# The sheet waits for its user: the program this script started is ended by its id.
+kill "$program" 2>/dev/null || true
+wait "$program" 2>/dev/null || true
+if [ "$bound" = 0 ]; then
+    echo "in German the example's sheet did not bind ringmos.dll.0407.mui:" >&2
+    cat "$log" >&2
+    exit 1
+fi
+echo "in German: ringmos.dll.0407.mui bound beside the installed library"

@@ -33,8 +33,19 @@ struct VersionResource {
             return nullptr;
         return static_cast<const VS_FIXEDFILEINFO*>(block);
     }
+    // The language of the first translation the resource names.
+    WORD language() {
+        void* block = nullptr;
+        UINT length = 0;
+        if (!VerQueryValueW(data.data(), L"\\VarFileInfo\\Translation", &block, &length) ||
+            length < 4)
+            return 0;
+        return static_cast<const WORD*>(block)[0];
+    }
     std::wstring text(const wchar_t* name) {
-        const std::wstring path = std::wstring(L"\\StringFileInfo\\040904B0\\") + name;
+        wchar_t table[32];
+        wsprintfW(table, L"\\StringFileInfo\\%04X04B0\\", language());
+        const std::wstring path = table + std::wstring(name);
         void* block = nullptr;
         UINT length = 0;
         if (!VerQueryValueW(data.data(), path.c_str(), &block, &length) || length == 0)
@@ -51,7 +62,8 @@ DWORD High(int major, int minor) {
 
 TEST(VersionResources, EveryModuleCarriesTheProjectsVersion) {
     for (const wchar_t* module :
-         {L"ringmos.dll", L"aygshell.dll", L"coredll.dll", L"QEX3GVT.dll"}) {
+         {L"ringmos.dll", L"aygshell.dll", L"coredll.dll", L"QEX3GVT.dll", L"ringmos.dll.0409.mui",
+          L"ringmos.dll.0407.mui", L"ringmos.dll.0411.mui"}) {
         SCOPED_TRACE(testing::Message() << std::string(module, module + wcslen(module)));
         VersionResource resource;
         ASSERT_TRUE(resource.read(testing_support::ProgramFolder() + module));
@@ -69,5 +81,10 @@ TEST(VersionResources, EveryModuleCarriesTheProjectsVersion) {
         const std::wstring description = resource.text(L"FileDescription");
         EXPECT_NE(description, L"(missing)");
         EXPECT_FALSE(description.empty());
+        // A language module's version is told in its own language.
+        const wchar_t* suffix = wcsstr(module, L".mui");
+        const WORD language =
+            suffix != nullptr ? static_cast<WORD>(wcstoul(suffix - 4, nullptr, 16)) : 0x0409;
+        EXPECT_EQ(language, resource.language());
     }
 }

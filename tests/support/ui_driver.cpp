@@ -1,5 +1,7 @@
 #include "ui_driver.h"
 
+#include "language.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -306,7 +308,7 @@ HMODULE RingmosModule() {
 
 std::wstring ResourceString(UINT id) {
     wchar_t buffer[512] = {};
-    LoadStringW(RingmosModule(), id, buffer, 512);
+    LoadStringW(testing_support::LanguageModule(), id, buffer, 512);
     return buffer;
 }
 

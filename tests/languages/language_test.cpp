@@ -1,0 +1,209 @@
+// The library in the language of the locale it runs in: the module its handle is bound to, the
+// quality of every font it makes, and glyphs that draw. Each run names the locale's language
+// and the module that must be bound (RINGMOS_TEST_LANGUAGE, RINGMOS_TEST_MODULE, in hex).
+#include "forwarding/record.h"
+#include "options_ui/sheet.h"
+#include "settings/library.h"
+
+#include "import_patch.h"
+#include "language.h"
+#include "qexstub.h"
+#include "registry_fixture.h"
+#include "ui_driver.h"
+
+#include "ringmos.h"
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+using namespace testing_support;
+using uitest::Text;
+
+namespace {
+
+WORD FromEnvironment(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? static_cast<WORD>(std::strtoul(value, nullptr, 16)) : 0;
+}
+
+// What each module's sheet says, as its translator wrote it.
+struct Wording {
+    WORD module;
+    const wchar_t *title, *cancel, *options, *forwarding;
+};
+constexpr Wording kWordings[] = {
+    {0x0409, L"Video Call Options", L"Cancel", L"Options", L"Call forwarding"},
+    {0x0407, L"Videoanruf-Optionen", L"Abbrechen", L"Optionen", L"Rufumleitung"},
+    {0x0411, L"テレビ電話の設定", L"キャンセル", L"オプション", L"着信転送"},
+};
+const Wording* Expected() {
+    for (const Wording& w : kWordings) {
+        if (w.module == FromEnvironment("RINGMOS_TEST_MODULE"))
+            return &w;
+    }
+    return nullptr;
+}
+
+std::mutex g_fontsLock;
+std::vector<BYTE> g_qualities;
+decltype(&CreateFontIndirectW) g_realCreateFont = nullptr;
+HFONT WINAPI RecordingCreateFont(const LOGFONTW* font) {
+    {
+        std::lock_guard<std::mutex> hold(g_fontsLock);
+        g_qualities.push_back(font->lfQuality);
+    }
+    return g_realCreateFont(font);
+}
+
+class Language : public RegistryTest {
+  protected:
+    void SetUp() override {
+        RegistryTest::SetUp();
+        ASSERT_EQ(FromEnvironment("RINGMOS_TEST_LANGUAGE"), GetUserDefaultUILanguage())
+            << "the locale did not take";
+        wording_ = Expected();
+        ASSERT_NE(nullptr, wording_) << "no wording for RINGMOS_TEST_MODULE";
+        g_hInstance = g_hResInstance = uitest::RingmosModule();
+        SetDword(HKEY_LOCAL_MACHINE, kPhoneKey, L"SupportCF", 1);
+        QexStub_Reset();
+    }
+    void TearDown() override {
+        if (ui_ != nullptr && !ui_->wait(0) && IsWindow(sheet_))
+            PostMessageW(sheet_, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+        ui_.reset();
+        RegistryTest::TearDown();
+    }
+
+    HWND OpenOptions() {
+        ui_ = std::make_unique<uitest::UiThread>([] { CreateVTOpt(nullptr); });
+        sheet_ = ui_->waitForWindowWith(12320);
+        return sheet_;
+    }
+    HWND OpenForwarding() {
+        ui_ = std::make_unique<uitest::UiThread>(
+            [this] { ModalDialog().RunForwardingSheet(nullptr, g_hResInstance, &record_); });
+        sheet_ = ui_->waitForWindowWith(IDC_CONDITION_CHECK);
+        return sheet_;
+    }
+    HWND Page() const {
+        return reinterpret_cast<HWND>(SendMessageW(sheet_, PSM_GETCURRENTPAGEHWND, 0, 0));
+    }
+    std::wstring TabText(int index) const {
+        wchar_t text[64] = {};
+        TCITEMW item = {};
+        item.mask = TCIF_TEXT;
+        item.pszText = text;
+        item.cchTextMax = 64;
+        SendMessageW(GetDlgItem(sheet_, 12320), TCM_GETITEMW, index,
+                     reinterpret_cast<LPARAM>(&item));
+        return text;
+    }
+    bool Close() {
+        PostMessageW(sheet_, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+        return ui_->wait();
+    }
+
+    const Wording* wording_ = nullptr;
+    VideoForwardingRecord record_ = {};
+    std::unique_ptr<uitest::UiThread> ui_;
+    HWND sheet_ = nullptr;
+};
+
+TEST_F(Language, TheSheetsSpeakTheBoundModulesLanguage) {
+    ASSERT_NE(nullptr, OpenOptions());
+    EXPECT_EQ(wording_->title, Text(sheet_));
+    EXPECT_EQ(wording_->options, TabText(0));
+    wchar_t item[64] = {};
+    GetMenuStringW(GetMenu(sheet_), 0, item, 64, MF_BYPOSITION);
+    EXPECT_EQ(wording_->cancel, std::wstring(item));
+    ASSERT_TRUE(Close());
+
+    ASSERT_NE(nullptr, OpenForwarding());
+    EXPECT_EQ(wording_->forwarding, TabText(0));
+    EXPECT_EQ(wording_->forwarding, Text(GetDlgItem(Page(), IDC_TITLE)));
+    EXPECT_TRUE(Close());
+}
+
+// Every font the library makes, on every page and in both looks of the templates' fonts, has
+// the quality of the user-interface language.
+TEST_F(Language, EveryFontTheLibraryMakesHasTheLanguagesQuality) {
+    const BYTE expected =
+        GetUserDefaultUILanguage() == 0x0411 ? ANTIALIASED_QUALITY : CLEARTYPE_QUALITY;
+    ImportPatch create(GetModuleHandleW(nullptr), "gdi32.dll", "CreateFontIndirectW",
+                       reinterpret_cast<void*>(&RecordingCreateFont));
+    ASSERT_TRUE(create.active());
+    g_realCreateFont = create.original<decltype(&CreateFontIndirectW)>();
+    for (DWORD dialogManagerFonts : {0u, 1u}) {
+        SCOPED_TRACE(dialogManagerFonts ? "bDBMUI on" : "bDBMUI off");
+        SetDword(HKEY_LOCAL_MACHINE, kPhoneKey, L"bDBMUI", dialogManagerFonts);
+        g_qualities.clear();
+        ASSERT_NE(nullptr, OpenOptions());
+        for (int page = 1; page < 3; ++page) {
+            SendMessageW(sheet_, PSM_SETCURSEL, page, 0);
+            EXPECT_TRUE(ui_->until([&] { return Page() != nullptr; }));
+        }
+        ASSERT_TRUE(Close());
+        ASSERT_NE(nullptr, OpenForwarding());
+        // The title painter makes its font when the title paints.
+        UpdateWindow(GetDlgItem(Page(), IDC_TITLE));
+        EXPECT_TRUE(ui_->settle());
+        ASSERT_TRUE(Close());
+        std::lock_guard<std::mutex> hold(g_fontsLock);
+        EXPECT_FALSE(g_qualities.empty());
+        for (BYTE quality : g_qualities)
+            EXPECT_EQ(expected, quality);
+    }
+}
+
+// A glyph drawn in a font, as a white-on-black bitmap.
+std::vector<DWORD> Glyph(HFONT font, wchar_t character) {
+    constexpr int kSide = 48;
+    BITMAPINFO info = {};
+    info.bmiHeader = {sizeof info.bmiHeader, kSide, -kSide, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    const handles::MemoryDC dc(CreateCompatibleDC(nullptr));
+    const handles::Bitmap bitmap(
+        CreateDIBSection(dc.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!dc || !bitmap)
+        return {};
+    const handles::SelectedObject keepBitmap(dc.get(), bitmap.get());
+    const handles::SelectedObject keepFont(dc.get(), font);
+    SetTextColor(dc.get(), RGB(255, 255, 255));
+    SetBkColor(dc.get(), RGB(0, 0, 0));
+    RECT all = {0, 0, kSide, kSide};
+    ExtTextOutW(dc.get(), 4, 4, ETO_OPAQUE, &all, &character, 1, nullptr);
+    GdiFlush();
+    const auto* pixels = static_cast<const DWORD*>(bits);
+    return std::vector<DWORD>(pixels, pixels + kSide * kSide);
+}
+
+// The sheet's title draws, letter for letter, in the font of the page's labels: no letter is
+// the box of a glyph that no font has.
+TEST_F(Language, TheTitleDrawsInRealGlyphs) {
+    ASSERT_NE(nullptr, OpenOptions());
+    const HFONT font =
+        reinterpret_cast<HFONT>(SendDlgItemMessageW(Page(), IDC_LABEL_HEADER, WM_GETFONT, 0, 0));
+    ASSERT_NE(nullptr, font);
+    const std::vector<DWORD> box = Glyph(font, 0xFFFF);
+    std::set<std::vector<DWORD>> drawn;
+    const std::wstring title = Text(sheet_);
+    for (wchar_t c : title) {
+        if (c == L' ' || c == L'-')
+            continue;
+        const std::vector<DWORD> glyph = Glyph(font, c);
+        ASSERT_FALSE(glyph.empty());
+        EXPECT_NE(box, glyph) << "U+" << std::hex << static_cast<int>(c) << " draws as a box";
+        drawn.insert(glyph);
+    }
+    EXPECT_GE(drawn.size(), 4u) << "the letters draw alike";
+    EXPECT_TRUE(Close());
+}
+
+} // namespace
