@@ -7,6 +7,7 @@
 #include "settings/library.h"
 
 #include "call_recorder.h"
+#include "language.h"
 #include "forwarding_fixture.h"
 #include "qexstub.h"
 
@@ -68,8 +69,10 @@ class DialogSequenceTest : public ForwardingTest {
     // The recorder and the naming hook start on the dialog's thread, before it opens.
     void Record(const std::vector<int>& answers) {
         beforeDialog_ = [this, answers] {
+            // The language module is bound before recording, as it is by the dialog's time.
+            const HMODULE resources = testing_support::LanguageModule();
             recorder_ = std::make_unique<CallRecorder>(GetModuleHandleW(nullptr), kFamilies);
-            recorder_->name(g_hResInstance, "res");
+            recorder_->name(resources, "res");
             recorder_->answerBoxes(answers);
             watched_ = this;
             hook_ = SetWindowsHookExW(WH_CBT, Created, nullptr, GetCurrentThreadId());

@@ -14,6 +14,7 @@
 #include "ui_shared/title_painter.h"
 
 #include "call_recorder.h"
+#include "language.h"
 #include "qexstub.h"
 #include "registry_fixture.h"
 #include "ui_driver.h"
@@ -54,6 +55,8 @@ class ForwardingPageSequence : public RegistryTest {
     void SetUp() override {
         RegistryTest::SetUp();
         g_hInstance = g_hResInstance = g_hForwardingInstance = uitest::RingmosModule();
+        // Bound before any recording starts, as it is by the time a page opens.
+        testing_support::LanguageModule();
         savedScale_ = g_nScreenScale;
         g_nScreenScale = 1;
         parent_ = CreateWindowExW(0, L"Static", L"", WS_POPUP, 0, 0, 240, 320, nullptr, nullptr,
@@ -135,13 +138,13 @@ TEST_F(ForwardingPageSequence, InitialisationStepsInItsOrder) {
         {
             CallRecorder recorder(GetModuleHandleW(nullptr), kPageFamilies);
             ASSERT_TRUE(recorder.active());
-            recorder.name(g_hResInstance, "res");
+            recorder.name(testing_support::LanguageModule(), "res");
             recorder.name(reinterpret_cast<const void*>(&TitleStaticProc), "TitleStaticProc");
             recorder.name(parent_, "sheet");
             const WindowNames names(recorder);
-            page =
-                CreateDialogParamW(g_hResInstance, MAKEINTRESOURCEW(IDD_FORWARDING_PAGE), parent_,
-                                   ForwardingPageProc, reinterpret_cast<LPARAM>(&sheetPage));
+            page = CreateDialogParamW(testing_support::LanguageModule(),
+                                      MAKEINTRESOURCEW(IDD_FORWARDING_PAGE), parent_,
+                                      ForwardingPageProc, reinterpret_cast<LPARAM>(&sheetPage));
             ASSERT_NE(nullptr, page);
             calls = PageCalls(recorder.calls());
         }
@@ -174,9 +177,10 @@ TEST_F(ForwardingPageSequence, TheServicesPageSetsItsFontThenInsertsItsOneEntry)
         {
             CallRecorder recorder(GetModuleHandleW(nullptr), kPageFamilies);
             ASSERT_TRUE(recorder.active());
-            recorder.name(g_hResInstance, "res");
+            recorder.name(testing_support::LanguageModule(), "res");
             const WindowNames names(recorder);
-            page = CreateDialogParamW(g_hResInstance, MAKEINTRESOURCEW(IDD_SERVICES_WIDE), parent_,
+            page = CreateDialogParamW(testing_support::LanguageModule(),
+                                      MAKEINTRESOURCEW(IDD_SERVICES_WIDE), parent_,
                                       VideoServicesPageProc, 0);
             ASSERT_NE(nullptr, page);
             calls = PageCalls(recorder.calls());
@@ -241,12 +245,12 @@ TEST_F(ForwardingPageSequence, ACommitStoresTheStatusAndEndsOrSendsTheFilteredCh
             CallRecorder recorder(GetModuleHandleW(nullptr),
                                   CallRecorder::kRegistry | CallRecorder::kLoader | kPageFamilies);
             ASSERT_TRUE(recorder.active());
-            recorder.name(g_hResInstance, "res");
+            recorder.name(testing_support::LanguageModule(), "res");
             recorder.name(parent_, "sheet");
             const WindowNames names(recorder);
-            const HWND page =
-                CreateDialogParamW(g_hResInstance, MAKEINTRESOURCEW(IDD_FORWARDING_PAGE), parent_,
-                                   ForwardingPageProc, reinterpret_cast<LPARAM>(&sheetPage));
+            const HWND page = CreateDialogParamW(
+                testing_support::LanguageModule(), MAKEINTRESOURCEW(IDD_FORWARDING_PAGE), parent_,
+                ForwardingPageProc, reinterpret_cast<LPARAM>(&sheetPage));
             ASSERT_NE(nullptr, page);
             SetDlgItemTextW(page, IDC_CONDITION_NUMBER + kBusy, c.typedBusy);
             const size_t opened = recorder.calls().size();
@@ -302,12 +306,14 @@ TEST_F(ForwardingPageSequence, OpeningCallForwardingQueriesThenShowsTheSheetUnle
     } cases[] = {
         {"nothing selected", false, 0, {"SendMessageW(#7206, 392, 0, 0)"}},
         {"call forwarding answered", true, 0,
-         Join(
-             {{"SendMessageW(#7206, 392, 0, 0)"},
-              query,
-              cacheRead,
-              {"EndDialog(dialog, 1)", "PropertySheetW(40, 0x108, page, res, \"\", 1 pages from 0, "
-                                       "ForwardingSheetCallback) = 0"}})},
+         Join({{"SendMessageW(#7206, 392, 0, 0)"},
+               query,
+               cacheRead,
+               // The desktop build opens no sheet whose page template it cannot load.
+               {"EndDialog(dialog, 1)", "FindResourceW(res, 7306, 5) = found",
+                "LoadResource(res) = loaded",
+                "PropertySheetW(40, 0x108, page, res, \"\", 1 pages from 0, "
+                "ForwardingSheetCallback) = 0"}})},
         {"call forwarding failing and given up", true, 1,
          Join({{"SendMessageW(#7206, 392, 0, 0)"},
                query,
@@ -328,16 +334,16 @@ TEST_F(ForwardingPageSequence, OpeningCallForwardingQueriesThenShowsTheSheetUnle
             CallRecorder recorder(GetModuleHandleW(nullptr),
                                   CallRecorder::kRegistry | CallRecorder::kLoader | kPageFamilies);
             ASSERT_TRUE(recorder.active());
-            recorder.name(g_hResInstance, "res");
+            recorder.name(testing_support::LanguageModule(), "res");
             recorder.name(reinterpret_cast<const void*>(&ForwardingSheetCallback),
                           "ForwardingSheetCallback");
             recorder.name(reinterpret_cast<const void*>(&ForwardingPageProc), "ForwardingPageProc");
             recorder.setSheetResult(0);
             recorder.answerBoxes({IDCANCEL});
             const WindowNames names(recorder);
-            const HWND page =
-                CreateDialogParamW(g_hResInstance, MAKEINTRESOURCEW(IDD_SERVICES_WIDE), parent_,
-                                   VideoServicesPageProc, 0);
+            const HWND page = CreateDialogParamW(testing_support::LanguageModule(),
+                                                 MAKEINTRESOURCEW(IDD_SERVICES_WIDE), parent_,
+                                                 VideoServicesPageProc, 0);
             ASSERT_NE(nullptr, page);
             if (c.selected)
                 SendDlgItemMessageW(page, IDC_SERVICES_LIST, LB_SETCURSEL, 0, 0);

@@ -7,6 +7,7 @@
 #include "ui_shared/page_routines.h"
 
 #include "call_recorder.h"
+#include "language.h"
 #include "registry_fixture.h"
 #include "ui_driver.h"
 
@@ -157,6 +158,8 @@ class OptionsPageSequence : public RegistryTest {
     void SetUp() override {
         RegistryTest::SetUp();
         g_hInstance = g_hResInstance = uitest::RingmosModule();
+        // Bound before any recording starts, as it is by the time a page opens.
+        testing_support::LanguageModule();
         parent_ = CreateWindowExW(0, L"Static", L"", WS_POPUP, 0, 0, 240, 320, nullptr, nullptr,
                                   GetModuleHandleW(nullptr), nullptr);
         record_.bShowCallTime = TRUE;
@@ -171,8 +174,9 @@ class OptionsPageSequence : public RegistryTest {
     void Create() {
         sheetPage_.dwSize = sizeof sheetPage_;
         sheetPage_.lParam = reinterpret_cast<LPARAM>(&record_);
-        page_ = CreateDialogParamW(g_hResInstance, MAKEINTRESOURCEW(IDD_OPTIONS_WIDE), parent_,
-                                   VTOptPageProc, reinterpret_cast<LPARAM>(&sheetPage_));
+        page_ = CreateDialogParamW(testing_support::LanguageModule(),
+                                   MAKEINTRESOURCEW(IDD_OPTIONS_WIDE), parent_, VTOptPageProc,
+                                   reinterpret_cast<LPARAM>(&sheetPage_));
         ASSERT_NE(nullptr, page_);
     }
 
@@ -233,7 +237,7 @@ TEST_F(OptionsPageSequence, InitialisationFillsTicksEnablesThenSubclassesInSlotO
         {
             CallRecorder recorder(GetModuleHandleW(nullptr), kPageFamilies);
             ASSERT_TRUE(recorder.active());
-            recorder.name(g_hResInstance, "res");
+            recorder.name(testing_support::LanguageModule(), "res");
             recorder.name(reinterpret_cast<const void*>(&OptionControlProc), "OptionControlProc");
             const WindowNames names(recorder);
             Create();
@@ -249,7 +253,7 @@ TEST_F(OptionsPageSequence, ASizeChangeRecordsAndMovesTheScrollItemsInTheirOrder
     g_bDBMUI = TRUE;
     CallRecorder recorder(GetModuleHandleW(nullptr), kPageFamilies);
     ASSERT_TRUE(recorder.active());
-    recorder.name(g_hResInstance, "res");
+    recorder.name(testing_support::LanguageModule(), "res");
     const WindowNames names(recorder);
     Create();
     const size_t init = recorder.calls().size();
