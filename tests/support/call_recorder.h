@@ -42,6 +42,9 @@ class CallRecorder {
                        // rectangles and positions, scroll bars, enabling, device contexts,
                        // child windows walked, texts set on items, the Done button and the
                        // shell's dialog set-up
+        kMade = 128,   // windows made at run time, bitmaps loaded from files (g1 .. as made),
+                       // a device context's current object and what it holds read back, the
+                       // name and date of a module's file
     };
 
     // Records calls made through module's imports of the given families, from the thread that
