@@ -4,6 +4,7 @@
 #include "platform/desktop.h"
 
 #include "aygshell.h"
+#include "coredll.h"
 #include "qex3gvt.h"
 
 #include <commctrl.h>
@@ -1185,6 +1186,52 @@ BOOL WINAPI RecordFileTimeToSystemTime(const FILETIME* time, LPSYSTEMTIME system
     return g_fileTimeToSystem(time, system);
 }
 
+// --- what a page asks of the shell and of its windows' state
+
+decltype(&GetOpenFileNameEx) g_getOpenFileNameEx;
+decltype(&SipGetInfo) g_sipGetInfo;
+decltype(&GetFocus) g_getFocus;
+decltype(&GetScrollInfo) g_getScrollInfo;
+
+// The request as a caller fills it in; the chosen path, which differs from test to test, after it.
+BOOL WINAPI RecordGetOpenFileNameEx(LPOPENFILENAMEEX r) {
+    std::string call = "GetOpenFileNameEx(null)";
+    if (r != nullptr) {
+        const bool cleared = r->lpstrFile != nullptr && r->lpstrFile[0] == 0;
+        call = Format("GetOpenFileNameEx(%lu, ", r->lStructSize) + NameOf(r->hwndOwner) +
+               ", filter " + (r->lpstrFilter != nullptr ? "set" : "null") +
+               Format(", file %lu%s, title ", r->nMaxFile, cleared ? " cleared" : "") +
+               Quoted(r->lpstrTitle) + Format(", flags 0x%lx, ex 0x%lx)", r->Flags, r->ExFlags);
+    }
+    const long line = Begin(call);
+    const Nested nested;
+    const BOOL chosen = g_getOpenFileNameEx(r);
+    End(line, chosen ? Quoted(r->lpstrFile) : "FALSE");
+    return chosen;
+}
+
+BOOL WINAPI RecordSipGetInfo(SIPINFO* info) {
+    const long line = Begin(Format("SipGetInfo(%lu)", info != nullptr ? info->cbSize : 0));
+    const BOOL ok = g_sipGetInfo(info);
+    End(line, ok ? Format("flags 0x%lx", info->fdwFlags) : "FALSE");
+    return ok;
+}
+
+HWND WINAPI RecordGetFocus() {
+    const long line = Begin("GetFocus()");
+    const HWND focus = g_getFocus();
+    End(line, NameOf(focus));
+    return focus;
+}
+
+BOOL WINAPI RecordGetScrollInfo(HWND window, int bar, LPSCROLLINFO info) {
+    const long line = Begin("GetScrollInfo(" + NameOf(window) +
+                            Format(", %d, %u, 0x%x)", bar, info->cbSize, info->fMask));
+    const BOOL ok = g_getScrollInfo(window, bar, info);
+    End(line, ok ? Format("pos %d", info->nPos) : "FALSE");
+    return ok;
+}
+
 // An import the module does not make is not recorded: a table that expects its calls fails.
 template <typename F>
 void Patch(HMODULE module, const char* dll, const char* function, F& original, F hook) {
@@ -1311,6 +1358,13 @@ CallRecorder::CallRecorder(HMODULE module, unsigned families) {
               &RecordFileTimeToLocalFileTime);
         Patch(module, "kernel32.dll", "FileTimeToSystemTime", g_fileTimeToSystem,
               &RecordFileTimeToSystemTime);
+    }
+    if (families & kShell) {
+        Patch(module, "aygshell.dll", "GetOpenFileNameEx", g_getOpenFileNameEx,
+              &RecordGetOpenFileNameEx);
+        Patch(module, "coredll.dll", "SipGetInfo", g_sipGetInfo, &RecordSipGetInfo);
+        Patch(module, "user32.dll", "GetFocus", g_getFocus, &RecordGetFocus);
+        Patch(module, "user32.dll", "GetScrollInfo", g_getScrollInfo, &RecordGetScrollInfo);
     }
 }
 

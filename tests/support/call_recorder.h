@@ -45,6 +45,8 @@ class CallRecorder {
         kMade = 128,   // windows made at run time, bitmaps loaded from files (g1 .. as made),
                        // a device context's current object and what it holds read back, the
                        // name and date of a module's file
+        kShell = 256,  // the file picker (its request, and the path chosen), the input panel's
+                       // state, the focus, a scroll bar's state read back
     };
 
     // Records calls made through module's imports of the given families, from the thread that
