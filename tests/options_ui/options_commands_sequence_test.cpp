@@ -58,6 +58,8 @@ class OptionsStepsSequence : public RegistryTest {
                                  GetModuleHandleW(nullptr), nullptr);
         record_.MuteVideo = 1;
         record_.ViewMode = 1;
+        // A stored path, which apply must clear before it reads the field.
+        wcscpy(record_.PicFileName, L"C:\\old.bmp");
     }
     void TearDown() override {
         if (page_ != nullptr)
@@ -224,9 +226,7 @@ TEST_F(OptionsStepsSequence, ThePickerLoadsItsTextsAsksThenSetsThePathOrWarns) {
     for (const PickCase& c : cases) {
         SCOPED_TRACE(c.chosen != nullptr ? "chosen" : "cancelled");
         AygStub_QueuePickerAnswer(c.chosen != nullptr ? c.chosen : L"", c.chosen != nullptr);
-        recorder.answerBoxes({IDOK});
-        if (c.chosen == nullptr)
-            recorder.answerBoxes({});
+        recorder.answerBoxes(c.after.size() == 3 ? std::vector<int>{IDOK} : std::vector<int>{});
         Since(recorder);
         EXPECT_TRUE(VTOptPageProc(page_, WM_COMMAND, MAKEWPARAM(7201, BN_CLICKED), 0));
         EXPECT_TRUE(SequenceIs(Since(recorder),
