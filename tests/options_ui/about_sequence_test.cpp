@@ -29,7 +29,7 @@ constexpr wchar_t kLargeButtonKey[] = L"SoftWare\\QEX\\Ringmosaic\\LargeBtn";
 
 constexpr unsigned kAboutFamilies =
     CallRecorder::kRegistry | CallRecorder::kLoader | CallRecorder::kSheet | CallRecorder::kDialog |
-    CallRecorder::kPaint | CallRecorder::kLayout | CallRecorder::kMade;
+    CallRecorder::kPaint | CallRecorder::kLayout | CallRecorder::kMade | CallRecorder::kShell;
 
 // Without the lines that start with one of the prefixes.
 std::vector<std::string> Without(const std::vector<std::string>& calls,
@@ -316,6 +316,47 @@ TEST_F(AboutSequence, TheLargeLooksSizeChangeRelaysPlacesScrollsFormatsThenMoves
                            std::to_string(r.bottom - r.top) + ", 0x40)");
     }
     EXPECT_TRUE(SequenceIs({calls.begin() + static_cast<long>(ended + 1), calls.end()}, expected));
+    DestroyWindow(page_);
+}
+
+TEST_F(AboutSequence, AScrollRequestSetsThePositionReadsItBackThenMovesEachRecordedWindow) {
+    Large();
+    CallRecorder recorder(GetModuleHandleW(nullptr), kAboutFamilies);
+    ASSERT_TRUE(recorder.active());
+    Name(recorder);
+    const WindowNames names(recorder);
+    Create();
+    AboutPageProc(page_, WM_SIZE, 0, MAKELPARAM(240, 300));
+    struct ScrollCase {
+        WORD code;
+        int target; // -1: nothing happens
+    };
+    // The screen is taller than wide: no paging step, and a range that keeps the page at 0.
+    const ScrollCase cases[] = {{SB_LINEDOWN, 30}, {SB_LINEUP, 10},     {SB_PAGEDOWN, 20},
+                                {SB_PAGEUP, 20},   {SB_THUMBTRACK, 20}, {SB_THUMBPOSITION, -1},
+                                {SB_ENDSCROLL, -1}};
+    const char* const windows[] = {"#0", "#1030", "#1035", "#7209", "#1033", "#1032", "#1034"};
+    const int x[] = {186, 0, 0, 0, 0, 0, 0};
+    const int y[] = {479, 188, 246, 278, 530, 545, 560};
+    for (const ScrollCase& c : cases) {
+        SCOPED_TRACE(c.code);
+        const size_t before = recorder.calls().size();
+        EXPECT_FALSE(AboutPageProc(page_, WM_VSCROLL, MAKEWPARAM(c.code, 20),
+                                   reinterpret_cast<LPARAM>(page_)));
+        std::vector<std::string> calls = recorder.calls();
+        calls.erase(calls.begin(), calls.begin() + static_cast<long>(before));
+        std::vector<std::string> expected;
+        if (c.target >= 0) {
+            expected = {"SetScrollInfo(page, 1, 28, 0x4, 0 0, page 0, pos " +
+                            std::to_string(c.target) + ", redraw)",
+                        "GetScrollInfo(page, 1, 28, 0x4) = pos 0"};
+            for (size_t i = 0; i < std::size(windows); ++i)
+                expected.push_back("SetWindowPos(" + std::string(windows[i]) + ", null, " +
+                                   std::to_string(x[i]) + ", " + std::to_string(y[i]) +
+                                   ", 0, 0, 0x1)");
+        }
+        EXPECT_TRUE(SequenceIs(TopLevel(calls), expected));
+    }
     DestroyWindow(page_);
 }
 

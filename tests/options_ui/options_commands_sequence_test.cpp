@@ -282,6 +282,70 @@ TEST_F(OptionsStepsSequence, EnsureVisibleReadsBothRectanglesAndThePositionThenS
     }
 }
 
+TEST_F(OptionsStepsSequence, AScrollRequestSetsThePositionReadsItBackThenMovesEachItem) {
+    CallRecorder recorder(GetModuleHandleW(nullptr), kPageFamilies);
+    ASSERT_TRUE(recorder.active());
+    Create(recorder);
+    // A page shorter than its items, so that it can scroll.
+    SetWindowPos(page_, nullptr, 0, 0, 240, 120, SWP_NOZORDER | SWP_NOACTIVATE);
+    VTOptPageProc(page_, WM_SIZE, 0, MAKELPARAM(240, 120));
+    SCROLLINFO bar = {};
+    bar.cbSize = sizeof bar;
+    bar.fMask = SIF_ALL;
+    ASSERT_TRUE(GetScrollInfo(page_, SB_VERT, &bar));
+    const int height = static_cast<int>(bar.nPage);
+    const int last = bar.nMax - static_cast<int>(bar.nPage) + 1;
+    ASSERT_LT(60, last) << "the page does not scroll";
+    const int scrollOrder[] = {1030, 1040, 7200, 7201, 1032, 1041, 1033,
+                               7204, 1022, 1023, 1034, 1020, 1021};
+    // The items' places at position 0, where the size change has put them.
+    std::vector<POINT> places;
+    for (int id : scrollOrder) {
+        RECT r = {};
+        GetWindowRect(Item(id), &r);
+        POINT at = {r.left, r.top};
+        ScreenToClient(page_, &at);
+        places.push_back(at);
+    }
+    struct ScrollCase {
+        WORD code;
+        bool moves;
+        int target;
+    };
+    const int base = 50;
+    const ScrollCase cases[] = {
+        {SB_LINEUP, true, base - 10},
+        {SB_LINEDOWN, true, base + 10},
+        {SB_PAGEUP, true, base - height},
+        {SB_PAGEDOWN, true, base + height},
+        {SB_THUMBTRACK, true, base},
+        {SB_THUMBPOSITION, false, 0},
+        {SB_TOP, false, 0},
+        {SB_BOTTOM, false, 0},
+        {SB_ENDSCROLL, false, 0},
+    };
+    int at = 0;
+    for (const ScrollCase& c : cases) {
+        SCOPED_TRACE(c.code);
+        Since(recorder);
+        // The page's own request, as its scroll into view posts it.
+        EXPECT_FALSE(VTOptPageProc(page_, WM_VSCROLL, MAKEWPARAM(c.code, base),
+                                   reinterpret_cast<LPARAM>(page_)));
+        std::vector<std::string> expected;
+        if (c.moves) {
+            at = std::min(std::max(c.target, 0), last);
+            expected = {"SetScrollInfo(page, 1, 28, 0x4, 0 0, page 0, pos " +
+                            std::to_string(c.target) + ", redraw)",
+                        "GetScrollInfo(page, 1, 28, 0x4) = pos " + std::to_string(at)};
+            for (size_t i = 0; i < std::size(scrollOrder); ++i)
+                expected.push_back("SetWindowPos(#" + std::to_string(scrollOrder[i]) + ", null, " +
+                                   std::to_string(places[i].x) + ", " +
+                                   std::to_string(places[i].y - at) + ", 0, 0, 0x15)");
+        }
+        EXPECT_TRUE(SequenceIs(TopLevel(Since(recorder)), expected));
+    }
+}
+
 TEST_F(OptionsStepsSequence, AControlFindsItsSlotAsksForViewOnFocusThenCallsItsProcedure) {
     CallRecorder recorder(GetModuleHandleW(nullptr), kPageFamilies);
     ASSERT_TRUE(recorder.active());
