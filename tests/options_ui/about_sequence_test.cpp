@@ -31,18 +31,6 @@ constexpr unsigned kAboutFamilies =
     CallRecorder::kRegistry | CallRecorder::kLoader | CallRecorder::kSheet | CallRecorder::kDialog |
     CallRecorder::kPaint | CallRecorder::kLayout | CallRecorder::kMade | CallRecorder::kShell;
 
-// Without the lines that start with one of the prefixes.
-std::vector<std::string> Without(const std::vector<std::string>& calls,
-                                 std::initializer_list<const char*> prefixes) {
-    std::vector<std::string> kept;
-    for (const std::string& line : calls) {
-        if (std::none_of(prefixes.begin(), prefixes.end(),
-                         [&](const char* p) { return line.rfind(p, 0) == 0; }))
-            kept.push_back(line);
-    }
-    return kept;
-}
-
 class AboutSequence : public RegistryTest {
   protected:
     void SetUp() override {

@@ -9,6 +9,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -1444,6 +1445,17 @@ std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> pa
     for (const auto& part : parts)
         all.insert(all.end(), part.begin(), part.end());
     return all;
+}
+
+std::vector<std::string> Without(const std::vector<std::string>& calls,
+                                 std::initializer_list<const char*> prefixes) {
+    std::vector<std::string> kept;
+    for (const std::string& line : calls) {
+        if (std::none_of(prefixes.begin(), prefixes.end(),
+                         [&](const char* p) { return line.rfind(p, 0) == 0; }))
+            kept.push_back(line);
+    }
+    return kept;
 }
 
 std::vector<std::string> TopLevel(const std::vector<std::string>& calls,

@@ -93,6 +93,11 @@ class CallRecorder {
 // The parts of a table, one after another.
 std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> parts);
 
+// The calls without the lines that start with one of the prefixes (calls whose place a table
+// leaves open).
+std::vector<std::string> Without(const std::vector<std::string>& calls,
+                                 std::initializer_list<const char*> prefixes);
+
 // The calls the code under test made itself, not those the windows it called made in turn
 // (the indented ones), and without the calls named without (a lookup such as GetDlgItem).
 std::vector<std::string> TopLevel(const std::vector<std::string>& calls,
