@@ -207,7 +207,13 @@ BOOL OnCommand(HWND page, WORD id, WORD notification) noexcept {
         return TRUE;
     switch (id) {
     case IDC_MUTE_VIDEO:
-        EnablePicture(page, SendItem(page, IDC_MUTE_VIDEO, CB_GETCURSEL) == kMutePicture);
+        // The browse button comes first when the pair is enabled, last when it is disabled.
+        if (SendItem(page, IDC_MUTE_VIDEO, CB_GETCURSEL) == kMutePicture) {
+            EnableItem(page, IDC_PICTURE_BROWSE, TRUE);
+            EnableItem(page, IDC_PICTURE_PATH, TRUE);
+        } else {
+            EnablePicture(page, FALSE);
+        }
         break;
     case IDC_PICTURE_BROWSE:
         if (notification == BN_CLICKED)

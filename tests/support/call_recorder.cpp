@@ -4,13 +4,16 @@
 #include "platform/desktop.h"
 
 #include "aygshell.h"
+#include "coredll.h"
 #include "qex3gvt.h"
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
 #include <map>
 #include <memory>
 #include <type_traits>
@@ -1098,6 +1101,138 @@ BOOL WINAPI RecordSHInitDialog(PSHINITDLGINFO info) {
     return g_shInitDialog(info);
 }
 
+// --- windows and objects made at run time, and what is read back
+
+decltype(&CreateWindowExW) g_createWindow;
+decltype(&SHLoadDIBitmap) g_shLoadDIBitmap;
+decltype(&GetCurrentObject) g_getCurrentObject;
+decltype(&GetObjectW) g_getObject;
+decltype(&GetModuleFileNameW) g_getModuleFileName;
+decltype(&GetFileAttributesExW) g_getFileAttributesEx;
+decltype(&FileTimeToLocalFileTime) g_fileTimeToLocal;
+decltype(&FileTimeToSystemTime) g_fileTimeToSystem;
+
+// A path by its file name alone: folders differ from build to build.
+std::string FileNameOf(const wchar_t* path) {
+    if (path == nullptr)
+        return "null";
+    const wchar_t* name = std::wcsrchr(path, L'\\');
+    return Quoted(name != nullptr ? name + 1 : path);
+}
+
+HWND WINAPI RecordCreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR text, DWORD style,
+                                  int x, int y, int width, int height, HWND parent, HMENU menu,
+                                  HINSTANCE instance, LPVOID param) {
+    const std::string classOf =
+        IS_INTRESOURCE(className)
+            ? Format("#%u", static_cast<unsigned>(reinterpret_cast<ULONG_PTR>(className)))
+            : Quoted(className);
+    const long line =
+        Begin(Format("CreateWindowExW(0x%lx, ", exStyle) + classOf + ", " + Quoted(text) +
+              Format(", 0x%lx, %d, %d, %d, %d, ", style, x, y, width, height) + NameOf(parent) +
+              Format(", %lu, ", static_cast<unsigned long>(reinterpret_cast<ULONG_PTR>(menu))) +
+              NameOf(instance) + (param != nullptr ? ", data)" : ", null)"));
+    const Nested nested;
+    const HWND window = g_createWindow(exStyle, className, text, style, x, y, width, height, parent,
+                                       menu, instance, param);
+    End(line, window == nullptr ? "null" : NamedOr(window, 'w'));
+    return window;
+}
+
+HBITMAP WINAPI RecordSHLoadDIBitmap(LPCWSTR file) {
+    const long line = Begin("SHLoadDIBitmap(" + Quoted(file) + ")");
+    const HBITMAP bitmap = g_shLoadDIBitmap(file);
+    End(line, bitmap == nullptr ? "null" : NamedOr(bitmap, 'g'));
+    return bitmap;
+}
+
+HGDIOBJ WINAPI RecordGetCurrentObject(HDC dc, UINT type) {
+    const long line = Begin("GetCurrentObject(" + NameOf(dc) + Format(", %u)", type));
+    const HGDIOBJ object = g_getCurrentObject(dc, type);
+    End(line, object == nullptr ? "null" : NamedOr(object, 'o'));
+    return object;
+}
+
+int WINAPI RecordGetObjectW(HANDLE object, int size, LPVOID buffer) {
+    const long line = Begin("GetObjectW(" + NameOf(object) + Format(", %d)", size));
+    const int copied = g_getObject(object, size, buffer);
+    End(line, std::to_string(copied));
+    return copied;
+}
+
+DWORD WINAPI RecordGetModuleFileNameW(HMODULE module, LPWSTR path, DWORD size) {
+    const long line = Begin("GetModuleFileNameW(" + NameOf(module) +
+                            Format(", %lu)", static_cast<unsigned long>(size)));
+    const DWORD length = g_getModuleFileName(module, path, size);
+    End(line, length == 0 ? "0" : FileNameOf(path));
+    return length;
+}
+
+BOOL WINAPI RecordGetFileAttributesExW(LPCWSTR path, GET_FILEEX_INFO_LEVELS level, LPVOID data) {
+    const long line = Begin("GetFileAttributesExW(" + FileNameOf(path) +
+                            Format(", %d)", static_cast<int>(level)));
+    const BOOL ok = g_getFileAttributesEx(path, level, data);
+    End(line, ok ? "TRUE" : "FALSE");
+    return ok;
+}
+
+// The times as what they are taken from: the creation time of the attributes last read.
+BOOL WINAPI RecordFileTimeToLocalFileTime(const FILETIME* time, LPFILETIME local) {
+    Begin("FileTimeToLocalFileTime()");
+    return g_fileTimeToLocal(time, local);
+}
+
+BOOL WINAPI RecordFileTimeToSystemTime(const FILETIME* time, LPSYSTEMTIME system) {
+    Begin("FileTimeToSystemTime()");
+    return g_fileTimeToSystem(time, system);
+}
+
+// --- what a page asks of the shell and of its windows' state
+
+decltype(&GetOpenFileNameEx) g_getOpenFileNameEx;
+decltype(&SipGetInfo) g_sipGetInfo;
+decltype(&GetFocus) g_getFocus;
+decltype(&GetScrollInfo) g_getScrollInfo;
+
+// The request as a caller fills it in; the chosen path, which differs from test to test, after it.
+BOOL WINAPI RecordGetOpenFileNameEx(LPOPENFILENAMEEX r) {
+    std::string call = "GetOpenFileNameEx(null)";
+    if (r != nullptr) {
+        const bool cleared = r->lpstrFile != nullptr && r->lpstrFile[0] == 0;
+        call = Format("GetOpenFileNameEx(%lu, ", r->lStructSize) + NameOf(r->hwndOwner) +
+               ", filter " + (r->lpstrFilter != nullptr ? "set" : "null") +
+               Format(", file %lu%s, title ", r->nMaxFile, cleared ? " cleared" : "") +
+               Quoted(r->lpstrTitle) + Format(", flags 0x%lx, ex 0x%lx)", r->Flags, r->ExFlags);
+    }
+    const long line = Begin(call);
+    const Nested nested;
+    const BOOL chosen = g_getOpenFileNameEx(r);
+    End(line, chosen ? Quoted(r->lpstrFile) : "FALSE");
+    return chosen;
+}
+
+BOOL WINAPI RecordSipGetInfo(SIPINFO* info) {
+    const long line = Begin(Format("SipGetInfo(%lu)", info != nullptr ? info->cbSize : 0));
+    const BOOL ok = g_sipGetInfo(info);
+    End(line, ok ? Format("flags 0x%lx", info->fdwFlags) : "FALSE");
+    return ok;
+}
+
+HWND WINAPI RecordGetFocus() {
+    const long line = Begin("GetFocus()");
+    const HWND focus = g_getFocus();
+    End(line, NameOf(focus));
+    return focus;
+}
+
+BOOL WINAPI RecordGetScrollInfo(HWND window, int bar, LPSCROLLINFO info) {
+    const long line = Begin("GetScrollInfo(" + NameOf(window) +
+                            Format(", %d, %u, 0x%x)", bar, info->cbSize, info->fMask));
+    const BOOL ok = g_getScrollInfo(window, bar, info);
+    End(line, ok ? Format("pos %d", info->nPos) : "FALSE");
+    return ok;
+}
+
 // An import the module does not make is not recorded: a table that expects its calls fails.
 template <typename F>
 void Patch(HMODULE module, const char* dll, const char* function, F& original, F hook) {
@@ -1211,6 +1346,27 @@ CallRecorder::CallRecorder(HMODULE module, unsigned families) {
         Patch(module, "aygshell.dll", "SHDoneButton", g_shDoneButton, &RecordSHDoneButton);
         Patch(module, "aygshell.dll", "SHInitDialog", g_shInitDialog, &RecordSHInitDialog);
     }
+    if (families & kMade) {
+        Patch(module, "user32.dll", "CreateWindowExW", g_createWindow, &RecordCreateWindowExW);
+        Patch(module, "aygshell.dll", "SHLoadDIBitmap", g_shLoadDIBitmap, &RecordSHLoadDIBitmap);
+        Patch(module, "gdi32.dll", "GetCurrentObject", g_getCurrentObject, &RecordGetCurrentObject);
+        Patch(module, "gdi32.dll", "GetObjectW", g_getObject, &RecordGetObjectW);
+        Patch(module, "kernel32.dll", "GetModuleFileNameW", g_getModuleFileName,
+              &RecordGetModuleFileNameW);
+        Patch(module, "kernel32.dll", "GetFileAttributesExW", g_getFileAttributesEx,
+              &RecordGetFileAttributesExW);
+        Patch(module, "kernel32.dll", "FileTimeToLocalFileTime", g_fileTimeToLocal,
+              &RecordFileTimeToLocalFileTime);
+        Patch(module, "kernel32.dll", "FileTimeToSystemTime", g_fileTimeToSystem,
+              &RecordFileTimeToSystemTime);
+    }
+    if (families & kShell) {
+        Patch(module, "aygshell.dll", "GetOpenFileNameEx", g_getOpenFileNameEx,
+              &RecordGetOpenFileNameEx);
+        Patch(module, "coredll.dll", "SipGetInfo", g_sipGetInfo, &RecordSipGetInfo);
+        Patch(module, "user32.dll", "GetFocus", g_getFocus, &RecordGetFocus);
+        Patch(module, "user32.dll", "GetScrollInfo", g_getScrollInfo, &RecordGetScrollInfo);
+    }
 }
 
 CallRecorder::~CallRecorder() {
@@ -1289,6 +1445,17 @@ std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> pa
     for (const auto& part : parts)
         all.insert(all.end(), part.begin(), part.end());
     return all;
+}
+
+std::vector<std::string> Without(const std::vector<std::string>& calls,
+                                 std::initializer_list<const char*> prefixes) {
+    std::vector<std::string> kept;
+    for (const std::string& line : calls) {
+        if (std::none_of(prefixes.begin(), prefixes.end(),
+                         [&](const char* p) { return line.rfind(p, 0) == 0; }))
+            kept.push_back(line);
+    }
+    return kept;
 }
 
 std::vector<std::string> TopLevel(const std::vector<std::string>& calls,

@@ -42,6 +42,11 @@ class CallRecorder {
                        // rectangles and positions, scroll bars, enabling, device contexts,
                        // child windows walked, texts set on items, the Done button and the
                        // shell's dialog set-up
+        kMade = 128,   // windows made at run time, bitmaps loaded from files (g1 .. as made),
+                       // a device context's current object and what it holds read back, the
+                       // name and date of a module's file
+        kShell = 256,  // the file picker (its request, and the path chosen), the input panel's
+                       // state, the focus, a scroll bar's state read back
     };
 
     // Records calls made through module's imports of the given families, from the thread that
@@ -87,6 +92,11 @@ class CallRecorder {
 
 // The parts of a table, one after another.
 std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> parts);
+
+// The calls without the lines that start with one of the prefixes (calls whose place a table
+// leaves open).
+std::vector<std::string> Without(const std::vector<std::string>& calls,
+                                 std::initializer_list<const char*> prefixes);
 
 // The calls the code under test made itself, not those the windows it called made in turn
 // (the indented ones), and without the calls named without (a lookup such as GetDlgItem).

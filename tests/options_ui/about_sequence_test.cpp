@@ -1,0 +1,455 @@
+// The About page's steps, in order, against tables: its initialisation in either look (the
+// fonts made from the page's context, the texts formatted with the service's version, the
+// logo loaded and given to its window), the large look's size change, activation, the menu's
+// commands and the releases at its end.
+#include "forwarding/service_bridge.h"
+#include "options_ui/about_page.h"
+#include "settings/library.h"
+#include "ui_shared/sheet_common.h"
+
+#include "bitmap_file.h"
+#include "call_recorder.h"
+#include "registry_fixture.h"
+#include "ui_driver.h"
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+using namespace testing_support;
+
+namespace {
+
+constexpr wchar_t kLogo[] = L"C:\\windows\\QEXABOUTLOGO.BMP";
+constexpr wchar_t kLargeLogo[] = L"C:\\windows\\QEXABOUTLOGO2.BMP";
+constexpr wchar_t kLargeButtonKey[] = L"SoftWare\\QEX\\Ringmosaic\\LargeBtn";
+
+constexpr unsigned kAboutFamilies =
+    CallRecorder::kRegistry | CallRecorder::kLoader | CallRecorder::kSheet | CallRecorder::kDialog |
+    CallRecorder::kPaint | CallRecorder::kLayout | CallRecorder::kMade | CallRecorder::kShell;
+
+class AboutSequence : public RegistryTest {
+  protected:
+    void SetUp() override {
+        RegistryTest::SetUp();
+        g_hInstance = g_hResInstance = uitest::RingmosModule();
+        g_nScreenScale = 1;
+        // Each table sees the service module looked for afresh.
+        UnloadServiceModule();
+        // The logos' paths are of the current drive.
+        SetCurrentDirectoryW(L"C:\\");
+        ASSERT_TRUE(WriteBitmapFile(kLogo, 60, 20));
+        ASSERT_TRUE(WriteBitmapFile(kLargeLogo, 109, 41));
+        sheet_ = CreateWindowExW(0, L"Static", L"", WS_POPUP, 0, 0, 240, 320, nullptr, nullptr,
+                                 GetModuleHandleW(nullptr), nullptr);
+    }
+    void TearDown() override {
+        DestroyWindow(sheet_);
+        UnloadServiceModule();
+        DeleteFileW(kLogo);
+        DeleteFileW(kLargeLogo);
+        RegistryTest::TearDown();
+    }
+    void Large() {
+        SetDword(HKEY_LOCAL_MACHINE, kLargeButtonKey, L"DialerMode", 5);
+        SetDword(HKEY_LOCAL_MACHINE, kLargeButtonKey, L"LargeMode", 12);
+    }
+    void Name(CallRecorder& recorder) {
+        recorder.name(g_hResInstance, "res");
+        recorder.name(sheet_, "sheet");
+        recorder.name(GetStockObject(SYSTEM_FONT), "system font");
+    }
+    void Create() {
+        page_ = CreateDialogParamW(g_hResInstance, MAKEINTRESOURCEW(IDD_ABOUT_WIDE), sheet_,
+                                   AboutPageProc, 0);
+        ASSERT_NE(nullptr, page_);
+    }
+
+    HWND sheet_ = nullptr, page_ = nullptr;
+};
+
+// The year the library's file was made, as the year line shows it.
+std::string BuildYear() {
+    wchar_t path[MAX_PATH] = {};
+    GetModuleFileNameW(g_hInstance, path, MAX_PATH);
+    WIN32_FILE_ATTRIBUTE_DATA data = {};
+    FILETIME local = {};
+    SYSTEMTIME time = {};
+    if (!GetFileAttributesExW(path, GetFileExInfoStandard, &data) ||
+        !FileTimeToLocalFileTime(&data.ftCreationTime, &local) ||
+        !FileTimeToSystemTime(&local, &time))
+        return "0";
+    return std::to_string(time.wYear);
+}
+
+// The version and year lines formatted, each read as its own format; the service stand-in
+// answers 0x10002. Where the version and the date are asked for beside the reads is left open:
+// the tables leave those calls out (Open) and check only that each comes before its text is set.
+std::vector<std::string> Texts() {
+    return {"GetWindowTextW(#7209, 256)", R"(SetWindowTextW(#7209, "Version 2.5, service 65538"))",
+            "GetWindowTextW(#1033, 256)",
+            R"(SetWindowTextW(#1033, "Copyright \x00a9 )" + BuildYear() + "\")"};
+}
+
+// The calls whose place is not fixed: the service module's load and version query and the
+// file's date (placed by TextsAsked), the large-button mode's reads (before the look's first
+// step) and the screen's metrics (which of the two is read first).
+std::vector<std::string> Open(const std::vector<std::string>& calls) {
+    return Without(calls, {"LoadLibraryW(", "GetProcAddress(", "QEX3GVT_GetVersion(",
+                           "GetModuleFileNameW(", "GetFileAttributesExW(", "FileTimeTo",
+                           "RegistryGetDWORD(", "GetSystemMetrics("});
+}
+
+size_t First(const std::vector<std::string>& calls, const std::string& prefix) {
+    return static_cast<size_t>(
+        std::find_if(calls.begin(), calls.end(),
+                     [&](const std::string& line) { return line.rfind(prefix, 0) == 0; }) -
+        calls.begin());
+}
+
+// Each time the texts are formatted, the version is asked for before the version line is set
+// and the library file's date read, in its order, before the year line is.
+void ExpectTextsAsked(const std::vector<std::string>& calls) {
+    const std::vector<std::string> date = {R"(GetModuleFileNameW(res, 260) = "ringmos.dll")",
+                                           R"(GetFileAttributesExW("ringmos.dll", 0) = TRUE)",
+                                           "FileTimeToLocalFileTime()", "FileTimeToSystemTime()"};
+    auto from = calls.begin();
+    int formatted = 0;
+    for (;; ++formatted) {
+        const std::vector<std::string> rest(from, calls.end());
+        const size_t version = First(rest, "SetWindowTextW(#7209");
+        const size_t year = First(rest, "SetWindowTextW(#1033");
+        if (version == rest.size())
+            break;
+        ASSERT_LT(version, year);
+        EXPECT_LT(First(rest, "QEX3GVT_GetVersion() = 0x10002"), version);
+        const size_t read = First(rest, date[0]);
+        ASSERT_LE(read + date.size(), year);
+        EXPECT_TRUE(SequenceIs({rest.begin() + static_cast<long>(read),
+                                rest.begin() + static_cast<long>(read + date.size())},
+                               date));
+        from += static_cast<long>(year + 1);
+    }
+    EXPECT_LT(0, formatted);
+}
+
+// The calls up to and including the first that starts with prefix.
+std::vector<std::string> UpTo(const std::vector<std::string>& calls, const std::string& prefix) {
+    const size_t end = First(calls, prefix);
+    EXPECT_NE(calls.size(), end) << prefix;
+    return {calls.begin(), calls.begin() + static_cast<long>(std::min(end + 1, calls.size()))};
+}
+
+// The context's font as the desktop reads it (Tahoma at 400, see platform/desktop.h), with
+// the weight ORed in.
+std::string Font(int height, int weight, const char* face) {
+    return "CreateFontIndirectW(height " + std::to_string(height) + ", weight " +
+           std::to_string(weight) + ", charset 1, out 0, clip 0, quality 5, pitch 34, \"" + face +
+           "\")";
+}
+
+constexpr char kLargeFace[] = "Helvetica Neue LTd Pro 55 Roman";
+constexpr const char* kLargeRows[][2] = {{"#1030", "43"}, {"#1035", "22"}, {"#7209", "22"},
+                                         {"#1033", "14"}, {"#1032", "14"}, {"#1034", "14"}};
+
+TEST_F(AboutSequence, TheNormalLookMakesItsTwoFontsFormatsSetsThemThenMakesTheLogo) {
+    CallRecorder recorder(GetModuleHandleW(nullptr), kAboutFamilies);
+    ASSERT_TRUE(recorder.active());
+    Name(recorder);
+    const WindowNames names(recorder);
+    Create();
+    const std::vector<std::string> calls = PageCalls(recorder.calls());
+    ExpectTextsAsked(calls);
+    // What follows the logo, the stacked arrangement, is the page's own.
+    EXPECT_TRUE(SequenceIs(
+        UpTo(Open(calls), "GetClientRect(#0)"),
+        Join(
+            {{"GetDC(page) = d1", "GetCurrentObject(d1, 6) = system font",
+              Font(16, 400 | 700, "Tahoma") + " = g1", "GetCurrentObject(d1, 6) = system font",
+              Font(16, 400, "Tahoma") + " = g2"},
+             Texts(),
+             {"SendMessageW(#1030, 48, g1, 1)", "SendMessageW(#1032, 48, g2, 1)",
+              "ReleaseDC(page, d1)", R"(RegOpenKeyExW(HKLM, "ControlPanel\LV", access 0x0) = 2)",
+              R"(CreateWindowExW(0x0, "static", null, 0x5000000e, 0, 0, 0, 0, page, 0, res, null) = #0)",
+              R"(SHLoadDIBitmap("\Windows\QEXABOUTLOGO.BMP") = g3)", "SendMessageW(#0, 370, 0, g3)",
+              "GetClientRect(#0) = 0 0 60 20"}})));
+    DestroyWindow(page_);
+}
+
+TEST_F(AboutSequence, TheLargeLookFormatsThenDressesEachRowThenMakesTheLogoAndPlacesTheRows) {
+    struct LogoCase {
+        const char* what;
+        bool blocked, file;
+        std::vector<std::string> logo;
+        std::vector<std::string> placed; // the rows' windows whose places are taken
+    };
+    const std::string created =
+        R"(CreateWindowExW(0x0, "static", null, 0x5000000e, 0, 0, 0, 0, page, 0, res, null) = #0)";
+    const std::string key = R"(RegOpenKeyExW(HKLM, "ControlPanel\LV", access 0x0) = )";
+    const LogoCase cases[] = {
+        {"a logo",
+         false,
+         true,
+         {key + "2", created, R"(SHLoadDIBitmap("\Windows\QEXABOUTLOGO2.BMP") = g7)",
+          "SendMessageW(#0, 370, 0, g7)", "GetClientRect(#0) = 0 0 109 41"},
+         {"#0"}},
+        {"no logo file",
+         false,
+         false,
+         {key + "2", created, R"(SHLoadDIBitmap("\Windows\QEXABOUTLOGO2.BMP") = null)"},
+         {}},
+        {"the logo blocked", true, true, {key + "k1", "RegCloseKey(k1)"}, {}},
+    };
+    for (const LogoCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Large();
+        if (c.blocked)
+            SetDword(HKEY_LOCAL_MACHINE, L"ControlPanel\\LV", L"Any", 1);
+        if (!c.file)
+            DeleteFileW(kLargeLogo);
+        std::vector<std::string> expected = {"GetDC(page) = d1"};
+        const std::vector<std::string> texts = Texts();
+        expected.insert(expected.end(), texts.begin(), texts.end());
+        int made = 0;
+        for (const auto& row : kLargeRows) {
+            const std::string font = "g" + std::to_string(++made);
+            expected.insert(expected.end(),
+                            {"GetCurrentObject(d1, 6) = system font",
+                             Font(std::stoi(row[1]), 500, kLargeFace) + " = " + font,
+                             "SendMessageW(" + std::string(row[0]) + ", 48, " + font + ", 1)",
+                             "GetWindowLongW(" + std::string(row[0]) + ", GWL_STYLE)",
+                             "SetWindowLongW(" + std::string(row[0]) + ", GWL_STYLE, 0x50020001)"});
+        }
+        expected.push_back("ReleaseDC(page, d1)");
+        expected.insert(expected.end(), c.logo.begin(), c.logo.end());
+        for (const std::string& window : c.placed)
+            expected.push_back("GetWindowRect(" + window + ")");
+        for (const auto& row : kLargeRows)
+            expected.push_back("GetWindowRect(" + std::string(row[0]) + ")");
+        {
+            CallRecorder recorder(GetModuleHandleW(nullptr), kAboutFamilies);
+            ASSERT_TRUE(recorder.active());
+            Name(recorder);
+            const WindowNames names(recorder);
+            Create();
+            const std::vector<std::string> calls = PageCalls(recorder.calls());
+            ExpectTextsAsked(calls);
+            EXPECT_TRUE(SequenceIs(Open(calls), expected));
+        }
+        DestroyWindow(page_);
+        WipeLibraryKeys();
+        ASSERT_TRUE(WriteBitmapFile(kLargeLogo, 109, 41));
+    }
+}
+
+TEST_F(AboutSequence, ASecondInitialisationDeletesEachRowsFontBeforeMakingItsNext) {
+    Large();
+    Create();
+    CallRecorder recorder(GetModuleHandleW(nullptr), kAboutFamilies);
+    ASSERT_TRUE(recorder.active());
+    Name(recorder);
+    recorder.name(page_, "page");
+    AboutPageProc(page_, WM_INITDIALOG, 0, 0);
+    std::vector<std::string> fonts;
+    // Up to the context's release: the logo's bitmap is replaced after it.
+    for (const std::string& line : UpTo(Open(PageCalls(recorder.calls())), "ReleaseDC(")) {
+        if (line.rfind("DeleteObject(", 0) == 0 || line.rfind("CreateFontIndirectW(", 0) == 0)
+            fonts.push_back(line.substr(0, line.find('(')));
+    }
+    std::vector<std::string> expected;
+    for (size_t row = 0; row < std::size(kLargeRows); ++row)
+        expected.insert(expected.end(), {"DeleteObject", "CreateFontIndirectW"});
+    EXPECT_TRUE(SequenceIs(fonts, expected));
+    DestroyWindow(page_);
+}
+
+TEST_F(AboutSequence, TheLargeLooksSizeChangeRelaysPlacesScrollsFormatsThenMovesEachRow) {
+    Large();
+    CallRecorder recorder(GetModuleHandleW(nullptr), kAboutFamilies);
+    ASSERT_TRUE(recorder.active());
+    Name(recorder);
+    const WindowNames names(recorder);
+    Create();
+    const size_t init = recorder.calls().size();
+    EXPECT_FALSE(AboutPageProc(page_, WM_SIZE, 0, MAKELPARAM(240, 300)));
+    std::vector<std::string> calls = recorder.calls();
+    calls.erase(calls.begin(), calls.begin() + static_cast<long>(init));
+    calls = PageCalls(calls);
+    ExpectTextsAsked(calls);
+    calls = Open(calls);
+    // The relayout's own steps are another table's; the screen is taller than wide.
+    ASSERT_LT(0u, calls.size());
+    EXPECT_EQ("FindResourceW(res, 7307, 5) = found", calls[First(calls, "FindResourceW(")]);
+    const size_t ended = First(calls, "EndDeferWindowPos(");
+    ASSERT_NE(calls.size(), ended);
+    std::vector<std::string> expected = {"GetWindowRect(#0)"};
+    for (const auto& row : kLargeRows)
+        expected.push_back("GetWindowRect(" + std::string(row[0]) + ")");
+    expected.insert(
+        expected.end(),
+        {"GetWindowRect(page)", "SetScrollInfo(page, 1, 28, 0x7, 0 0, page 0, pos 0, redraw)"});
+    const std::vector<std::string> texts = Texts();
+    expected.insert(expected.end(), texts.begin(), texts.end());
+    // HWND_TOPMOST, as the logo has a window, shows as the value it shares.
+    expected.push_back("SetWindowPos(#0, invalid, 186, 479, 109, 41, 0x40)");
+    const int tops[] = {188, 246, 278, 530, 545, 560};
+    for (size_t row = 0; row < std::size(kLargeRows); ++row) {
+        RECT r = {};
+        GetWindowRect(GetDlgItem(page_, std::stoi(kLargeRows[row][0] + 1)), &r);
+        expected.push_back("SetWindowPos(" + std::string(kLargeRows[row][0]) + ", invalid, 0, " +
+                           std::to_string(tops[row]) + ", 480, " +
+                           std::to_string(r.bottom - r.top) + ", 0x40)");
+    }
+    EXPECT_TRUE(SequenceIs({calls.begin() + static_cast<long>(ended + 1), calls.end()}, expected));
+    DestroyWindow(page_);
+}
+
+TEST_F(AboutSequence, AScrollRequestSetsThePositionReadsItBackThenMovesEachRecordedWindow) {
+    Large();
+    CallRecorder recorder(GetModuleHandleW(nullptr), kAboutFamilies);
+    ASSERT_TRUE(recorder.active());
+    Name(recorder);
+    const WindowNames names(recorder);
+    Create();
+    AboutPageProc(page_, WM_SIZE, 0, MAKELPARAM(240, 300));
+    struct ScrollCase {
+        WORD code;
+        int target; // -1: nothing happens
+    };
+    // The screen is taller than wide: no paging step, and a range that keeps the page at 0.
+    const ScrollCase cases[] = {{SB_LINEDOWN, 30}, {SB_LINEUP, 10},     {SB_PAGEDOWN, 20},
+                                {SB_PAGEUP, 20},   {SB_THUMBTRACK, 20}, {SB_THUMBPOSITION, -1},
+                                {SB_ENDSCROLL, -1}};
+    const char* const windows[] = {"#0", "#1030", "#1035", "#7209", "#1033", "#1032", "#1034"};
+    const int x[] = {186, 0, 0, 0, 0, 0, 0};
+    const int y[] = {479, 188, 246, 278, 530, 545, 560};
+    for (const ScrollCase& c : cases) {
+        SCOPED_TRACE(c.code);
+        const size_t before = recorder.calls().size();
+        EXPECT_FALSE(AboutPageProc(page_, WM_VSCROLL, MAKEWPARAM(c.code, 20),
+                                   reinterpret_cast<LPARAM>(page_)));
+        std::vector<std::string> calls = recorder.calls();
+        calls.erase(calls.begin(), calls.begin() + static_cast<long>(before));
+        std::vector<std::string> expected;
+        if (c.target >= 0) {
+            expected = {"SetScrollInfo(page, 1, 28, 0x4, 0 0, page 0, pos " +
+                            std::to_string(c.target) + ", redraw)",
+                        "GetScrollInfo(page, 1, 28, 0x4) = pos 0"};
+            for (size_t i = 0; i < std::size(windows); ++i)
+                expected.push_back("SetWindowPos(" + std::string(windows[i]) + ", null, " +
+                                   std::to_string(x[i]) + ", " + std::to_string(y[i]) +
+                                   ", 0, 0, 0x1)");
+        }
+        EXPECT_TRUE(SequenceIs(TopLevel(calls), expected));
+    }
+    DestroyWindow(page_);
+}
+
+TEST_F(AboutSequence, ActivationFormatsTheTextsThenSetsTheTitle) {
+    const HWND title = CreateWindowExW(0, L"Static", L"", WS_CHILD, 0, 0, 10, 10, sheet_, nullptr,
+                                       GetModuleHandleW(nullptr), nullptr);
+    Create();
+    // The version is asked for through a load the recorder sees.
+    UnloadServiceModule();
+    for (const WORD state : {WA_INACTIVE, WA_ACTIVE}) {
+        SCOPED_TRACE(state);
+        CallRecorder recorder(GetModuleHandleW(nullptr), kAboutFamilies);
+        ASSERT_TRUE(recorder.active());
+        Name(recorder);
+        recorder.name(page_, "page");
+        recorder.name(title, "title");
+        for (int id : {7209, 1033})
+            recorder.name(GetDlgItem(page_, id), "#" + std::to_string(id));
+        EXPECT_FALSE(AboutPageProc(page_, WM_ACTIVATE, state, 0));
+        const std::vector<std::string> calls = PageCalls(recorder.calls());
+        if (state == WA_INACTIVE) {
+            EXPECT_TRUE(SequenceIs(calls, std::vector<std::string>{}));
+            continue;
+        }
+        ExpectTextsAsked(calls);
+        EXPECT_TRUE(SequenceIs(
+            Open(calls),
+            Join({Texts(),
+                  {"GetParent(page) = sheet", "GetWindow(sheet, 5) = title",
+                   R"(GetClassNameW(title, 260) = "Static")", "LoadStringW(res, 7212, 260)",
+                   R"(SetWindowTextW(title, "About video calls"))", "SHDoneButton(sheet, 1)"}})));
+    }
+    DestroyWindow(page_);
+}
+
+TEST_F(AboutSequence, TheMenusCommandsPressTheSheetsButtonsAndNoOther) {
+    struct CommandCase {
+        WORD id;
+        BOOL handled;
+        std::vector<std::string> calls;
+    };
+    const CommandCase cases[] = {
+        {2200, TRUE, {"GetParent(page) = sheet", "PostMessageW(sheet, 1137, 5, 0)"}},
+        {2201, TRUE, {"GetParent(page) = sheet", "PostMessageW(sheet, 1137, 3, 0)"}},
+        {2202, FALSE, {}},
+        {IDOK, FALSE, {}},
+    };
+    Create();
+    for (const CommandCase& c : cases) {
+        SCOPED_TRACE(c.id);
+        CallRecorder recorder(GetModuleHandleW(nullptr), kAboutFamilies);
+        ASSERT_TRUE(recorder.active());
+        Name(recorder);
+        recorder.name(page_, "page");
+        EXPECT_EQ(c.handled, AboutPageProc(page_, WM_COMMAND, c.id, 0));
+        EXPECT_TRUE(SequenceIs(recorder.calls(), c.calls));
+    }
+    DestroyWindow(page_);
+    MSG message;
+    while (PeekMessageW(&message, sheet_, PSM_PRESSBUTTON, PSM_PRESSBUTTON, PM_REMOVE)) {
+    }
+}
+
+TEST_F(AboutSequence, TheEndDeletesTheLooksFontsThenTheLogosBitmap) {
+    struct EndCase {
+        const char* what;
+        bool large;
+        int fonts;
+    };
+    // The static control never frees its bitmap: the page does, last.
+    for (const EndCase& c : {EndCase{"normal", false, 2}, EndCase{"large", true, 6}}) {
+        SCOPED_TRACE(c.what);
+        if (c.large)
+            Large();
+        CallRecorder recorder(GetModuleHandleW(nullptr), kAboutFamilies);
+        ASSERT_TRUE(recorder.active());
+        Name(recorder);
+        const WindowNames names(recorder);
+        Create();
+        const size_t init = recorder.calls().size();
+        DestroyWindow(page_);
+        std::vector<std::string> calls = recorder.calls();
+        calls.erase(calls.begin(), calls.begin() + static_cast<long>(init));
+        std::vector<std::string> expected;
+        for (int font = 1; font <= c.fonts + 1; ++font)
+            expected.push_back("DeleteObject(g" + std::to_string(font) + ")");
+        EXPECT_TRUE(SequenceIs(TopLevel(calls), expected));
+    }
+}
+
+// --- the routines' own steps
+
+TEST_F(AboutSequence, TheBuildYearReadsTheFilesNameAttributesAndTimesInTurn) {
+    const std::string year = BuildYear();
+    CallRecorder recorder(GetModuleHandleW(nullptr), CallRecorder::kMade);
+    ASSERT_TRUE(recorder.active());
+    recorder.name(g_hInstance, "res");
+    EXPECT_EQ(year, std::to_string(GetModuleBuildYear(g_hInstance)));
+    const HMODULE gone = reinterpret_cast<HMODULE>(0x10);
+    recorder.name(gone, "gone");
+    EXPECT_EQ(0, GetModuleBuildYear(gone));
+    EXPECT_TRUE(
+        SequenceIs(TopLevel(recorder.calls()),
+                   {R"(GetModuleFileNameW(res, 260) = "ringmos.dll")",
+                    R"(GetFileAttributesExW("ringmos.dll", 0) = TRUE)", "FileTimeToLocalFileTime()",
+                    "FileTimeToSystemTime()", "GetModuleFileNameW(gone, 260) = 0"}));
+}
+} // namespace
