@@ -9,6 +9,7 @@
 
 #include "bitmap_file.h"
 #include "call_recorder.h"
+#include "language.h"
 #include "registry_fixture.h"
 #include "ui_driver.h"
 
@@ -36,6 +37,8 @@ class AboutSequence : public RegistryTest {
     void SetUp() override {
         RegistryTest::SetUp();
         g_hInstance = g_hResInstance = uitest::RingmosModule();
+        // Bound before any recording starts, as it is by the time a page opens.
+        testing_support::LanguageModule();
         g_nScreenScale = 1;
         // Each table sees the service module looked for afresh.
         UnloadServiceModule();
@@ -58,13 +61,16 @@ class AboutSequence : public RegistryTest {
         SetDword(HKEY_LOCAL_MACHINE, kLargeButtonKey, L"LargeMode", 12);
     }
     void Name(CallRecorder& recorder) {
-        recorder.name(g_hResInstance, "res");
+        // The library's own handle names its file and its windows' module; its resources come
+        // from the language module bound to it.
+        recorder.name(g_hInstance, "lib");
+        recorder.name(testing_support::LanguageModule(), "res");
         recorder.name(sheet_, "sheet");
         recorder.name(GetStockObject(SYSTEM_FONT), "system font");
     }
     void Create() {
-        page_ = CreateDialogParamW(g_hResInstance, MAKEINTRESOURCEW(IDD_ABOUT_WIDE), sheet_,
-                                   AboutPageProc, 0);
+        page_ = CreateDialogParamW(testing_support::LanguageModule(),
+                                   MAKEINTRESOURCEW(IDD_ABOUT_WIDE), sheet_, AboutPageProc, 0);
         ASSERT_NE(nullptr, page_);
     }
 
@@ -113,7 +119,7 @@ size_t First(const std::vector<std::string>& calls, const std::string& prefix) {
 // Each time the texts are formatted, the version is asked for before the version line is set
 // and the library file's date read, in its order, before the year line is.
 void ExpectTextsAsked(const std::vector<std::string>& calls) {
-    const std::vector<std::string> date = {R"(GetModuleFileNameW(res, 260) = "ringmos.dll")",
+    const std::vector<std::string> date = {R"(GetModuleFileNameW(lib, 260) = "ringmos.dll")",
                                            R"(GetFileAttributesExW("ringmos.dll", 0) = TRUE)",
                                            "FileTimeToLocalFileTime()", "FileTimeToSystemTime()"};
     auto from = calls.begin();
@@ -173,7 +179,7 @@ TEST_F(AboutSequence, TheNormalLookMakesItsTwoFontsFormatsSetsThemThenMakesTheLo
              Texts(),
              {"SendMessageW(#1030, 48, g1, 1)", "SendMessageW(#1032, 48, g2, 1)",
               "ReleaseDC(page, d1)", R"(RegOpenKeyExW(HKLM, "ControlPanel\LV", access 0x0) = 2)",
-              R"(CreateWindowExW(0x0, "static", null, 0x5000000e, 0, 0, 0, 0, page, 0, res, null) = #0)",
+              R"(CreateWindowExW(0x0, "static", null, 0x5000000e, 0, 0, 0, 0, page, 0, lib, null) = #0)",
               R"(SHLoadDIBitmap("\Windows\QEXABOUTLOGO.BMP") = g3)", "SendMessageW(#0, 370, 0, g3)",
               "GetClientRect(#0) = 0 0 60 20"}})));
     DestroyWindow(page_);
@@ -187,7 +193,7 @@ TEST_F(AboutSequence, TheLargeLookFormatsThenDressesEachRowThenMakesTheLogoAndPl
         std::vector<std::string> placed; // the rows' windows whose places are taken
     };
     const std::string created =
-        R"(CreateWindowExW(0x0, "static", null, 0x5000000e, 0, 0, 0, 0, page, 0, res, null) = #0)";
+        R"(CreateWindowExW(0x0, "static", null, 0x5000000e, 0, 0, 0, 0, page, 0, lib, null) = #0)";
     const std::string key = R"(RegOpenKeyExW(HKLM, "ControlPanel\LV", access 0x0) = )";
     const LogoCase cases[] = {
         {"a logo",
@@ -441,14 +447,14 @@ TEST_F(AboutSequence, TheBuildYearReadsTheFilesNameAttributesAndTimesInTurn) {
     const std::string year = BuildYear();
     CallRecorder recorder(GetModuleHandleW(nullptr), CallRecorder::kMade);
     ASSERT_TRUE(recorder.active());
-    recorder.name(g_hInstance, "res");
+    recorder.name(g_hInstance, "lib");
     EXPECT_EQ(year, std::to_string(GetModuleBuildYear(g_hInstance)));
     const HMODULE gone = reinterpret_cast<HMODULE>(0x10);
     recorder.name(gone, "gone");
     EXPECT_EQ(0, GetModuleBuildYear(gone));
     EXPECT_TRUE(
         SequenceIs(TopLevel(recorder.calls()),
-                   {R"(GetModuleFileNameW(res, 260) = "ringmos.dll")",
+                   {R"(GetModuleFileNameW(lib, 260) = "ringmos.dll")",
                     R"(GetFileAttributesExW("ringmos.dll", 0) = TRUE)", "FileTimeToLocalFileTime()",
                     "FileTimeToSystemTime()", "GetModuleFileNameW(gone, 260) = 0"}));
 }

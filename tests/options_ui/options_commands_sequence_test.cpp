@@ -9,6 +9,7 @@
 
 #include "aygstub.h"
 #include "call_recorder.h"
+#include "language.h"
 #include "corestub.h"
 #include "registry_fixture.h"
 #include "ui_driver.h"
@@ -39,6 +40,8 @@ class OptionsStepsSequence : public RegistryTest {
     void SetUp() override {
         RegistryTest::SetUp();
         g_hInstance = g_hResInstance = uitest::RingmosModule();
+        // Bound before any recording starts, as it is by the time a page opens.
+        testing_support::LanguageModule();
         g_bDBMUI = TRUE;
         CoreStub_SetSip(0, nullptr, nullptr);
         AygStub_ClearPickerAnswers();
@@ -63,15 +66,16 @@ class OptionsStepsSequence : public RegistryTest {
     }
     // The page, with the recorder naming its controls as they are made.
     void Create(CallRecorder& recorder) {
-        recorder.name(g_hResInstance, "res");
+        recorder.name(testing_support::LanguageModule(), "res");
         recorder.name(sheet_, "sheet");
         recorder.name(reinterpret_cast<const void*>(&OptionControlProc), "OptionControlProc");
         {
             const WindowNames names(recorder);
             sheetPage_.dwSize = sizeof sheetPage_;
             sheetPage_.lParam = reinterpret_cast<LPARAM>(&record_);
-            page_ = CreateDialogParamW(g_hResInstance, MAKEINTRESOURCEW(IDD_OPTIONS_WIDE), sheet_,
-                                       VTOptPageProc, reinterpret_cast<LPARAM>(&sheetPage_));
+            page_ = CreateDialogParamW(testing_support::LanguageModule(),
+                                       MAKEINTRESOURCEW(IDD_OPTIONS_WIDE), sheet_, VTOptPageProc,
+                                       reinterpret_cast<LPARAM>(&sheetPage_));
         }
         ASSERT_NE(nullptr, page_);
         from_ = recorder.calls().size();
