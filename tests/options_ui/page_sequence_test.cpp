@@ -111,40 +111,28 @@ TEST(SheetTitleSequence, TheFirstStaticChildTakesTheTitleThenTheDoneButtonShows)
         CreateWindowExW(0, L"Static", L"", WS_CHILD, 0, 0, 10, 10, sheet, nullptr, self, nullptr);
     const HWND page =
         CreateWindowExW(0, L"Static", L"", WS_CHILD, 0, 0, 10, 10, sheet, nullptr, self, nullptr);
-    {
+    // The walk from the sheet's first child to the first static one, which is NAME.
+    const auto titles = [&](HWND first, const char* name) {
         CallRecorder recorder(self,
                               CallRecorder::kSheet | CallRecorder::kPaint | CallRecorder::kLayout);
         ASSERT_TRUE(recorder.active());
         recorder.name(self, "res");
         recorder.name(sheet, "sheet");
         recorder.name(button, "button");
-        recorder.name(title, "title");
+        recorder.name(first, name);
         recorder.name(page, "page");
         SetSheetTitle(page, 500);
+        const std::string n = name;
         EXPECT_TRUE(SequenceIs(
             TopLevel(recorder.calls()),
             {"GetParent(page) = sheet", "GetWindow(sheet, 5) = button",
-             R"(GetClassNameW(button, 260) = "Button")", "GetWindow(button, 2) = title",
-             R"(GetClassNameW(title, 260) = "Static")", "LoadStringW(res, 500, 260)",
-             R"(SetWindowTextW(title, "Title for the test"))", "SHDoneButton(sheet, 1)"}));
-    }
+             R"(GetClassNameW(button, 260) = "Button")", "GetWindow(button, 2) = " + n,
+             "GetClassNameW(" + n + R"(, 260) = "Static")", "LoadStringW(res, 500, 260)",
+             "SetWindowTextW(" + n + R"(, "Title for the test"))", "SHDoneButton(sheet, 1)"}));
+    };
+    titles(title, "title");
     DestroyWindow(title);
-    {
-        CallRecorder recorder(self,
-                              CallRecorder::kSheet | CallRecorder::kPaint | CallRecorder::kLayout);
-        ASSERT_TRUE(recorder.active());
-        recorder.name(self, "res");
-        recorder.name(sheet, "sheet");
-        recorder.name(button, "button");
-        recorder.name(page, "page");
-        SetSheetTitle(page, 500);
-        EXPECT_TRUE(SequenceIs(
-            TopLevel(recorder.calls()),
-            {"GetParent(page) = sheet", "GetWindow(sheet, 5) = button",
-             R"(GetClassNameW(button, 260) = "Button")", "GetWindow(button, 2) = page",
-             R"(GetClassNameW(page, 260) = "Static")", "LoadStringW(res, 500, 260)",
-             R"(SetWindowTextW(page, "Title for the test"))", "SHDoneButton(sheet, 1)"}));
-    }
+    titles(page, "page");
     DestroyWindow(sheet);
 }
 
