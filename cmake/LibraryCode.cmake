@@ -2,14 +2,16 @@
 # build instruments.
 #
 # library_code(TARGET) adds the warnings below as errors and GCC's static analyzer (it finds
-# nothing today and costs a sixth more compile time). With RINGMOS_COVERAGE, TARGET is built
-# unoptimised with gcov's counters instead of for size: that build is for counting lines only.
+# nothing today and costs a sixth more compile time), and stack cookies. With RINGMOS_COVERAGE,
+# TARGET is built unoptimised with gcov's counters instead of for size: that build is for
+# counting lines only.
 option(RINGMOS_COVERAGE "Build the library's code with coverage counters (not for shipping)" OFF)
 
 function(library_code target)
     target_compile_options(${target} PRIVATE
         $<$<COMPILE_LANGUAGE:C,CXX>:-Wshadow -Wcast-qual -Wformat=2 -Wnull-dereference
             -Wduplicated-cond -Wlogical-op -fanalyzer>)
+    stack_cookies(${target})
     if(RINGMOS_COVERAGE)
         # Atomic counters: the library's code runs on several threads at once in some tests,
         # and lost increments would leave counts that contradict each other.
@@ -17,4 +19,13 @@ function(library_code target)
             $<$<COMPILE_LANGUAGE:C,CXX>:-O0 --coverage -fprofile-update=atomic>)
         target_link_options(${target} PUBLIC --coverage)
     endif()
+endfunction()
+
+# stack_cookies(TARGET): a cookie below the return address of every function with a local array
+# or a local whose address is taken, checked before it returns; an overrun of such a buffer ends
+# the process there instead of returning through what it overwrote. The check and the cookie's
+# random start come from the compiler's runtime, linked statically into whatever links TARGET.
+function(stack_cookies target)
+    target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:C,CXX>:-fstack-protector-strong>)
+    target_link_options(${target} PUBLIC -fstack-protector-strong)
 endfunction()

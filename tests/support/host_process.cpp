@@ -60,6 +60,10 @@ std::vector<std::string> HostRun::lines() const {
 }
 
 HostRun RunHost(const std::wstring& args) {
+    return RunProgram(L"ringmos_host.exe", args);
+}
+
+HostRun RunProgram(const std::wstring& program, const std::wstring& args) {
     HostRun r;
     OutputFile out, err;
     if (!out.handle || !err.handle)
@@ -71,7 +75,7 @@ HostRun RunHost(const std::wstring& args) {
     si.hStdError = err.handle.get();
     si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
     PROCESS_INFORMATION pi = {};
-    std::wstring command = L"\"" + ProgramFolder() + L"ringmos_host.exe\" " + args;
+    std::wstring command = L"\"" + ProgramFolder() + program + L"\" " + args;
     const BOOL started = CreateProcessW(nullptr, &command[0], nullptr, nullptr, TRUE, 0, nullptr,
                                         ProgramFolder().c_str(), &si, &pi);
     out.handle.reset();

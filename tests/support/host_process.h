@@ -23,5 +23,7 @@ std::wstring ProgramFolder();
 
 // ARGS is the command line after the program's name.
 HostRun RunHost(const std::wstring& args);
+// Any program of the test program's folder, run the same way.
+HostRun RunProgram(const std::wstring& program, const std::wstring& args);
 
 } // namespace testing_support
