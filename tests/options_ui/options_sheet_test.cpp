@@ -389,6 +389,34 @@ TEST_F(OptionsSheet, APictureChoiceWithoutPathIsStoredAsTheStandardPicture) {
     EXPECT_EQ(3u, Stored().MuteVideo);
 }
 
+// The picture chosen on the page with no path to it by the time the sheet is confirmed: the
+// record goes to the registry as the standard picture, the choice the list falls back to.
+TEST_F(OptionsSheet, APictureChosenWithoutPathIsStoredAsTheStandardPicture) {
+    struct Case {
+        const char* name;
+        const wchar_t* storedPath;
+        int before; // the choice the sheet opens with
+    };
+    for (const Case& c :
+         {Case{"chosen from the video", L"", 1},
+          Case{"its path cleared", L"\\My Documents\\me.jpg", 2},
+          Case{"chosen from the standard picture, path cleared", L"\\My Documents\\me.jpg", 3}}) {
+        VTOptSetting s = {};
+        s.MuteVideo = static_cast<DWORD>(c.before);
+        wcscpy(s.PicFileName, c.storedPath);
+        SetVTOptSetting(&s);
+        Open();
+        ASSERT_EQ(c.before, Chosen(1040)) << c.name;
+        Choose(1040, 2);
+        SetWindowTextW(Item(7200), L"");
+        EXPECT_EQ(1, Confirm()) << c.name;
+        EXPECT_EQ(3u, Stored().MuteVideo) << c.name;
+        EXPECT_EQ(3u, GetValue(HKEY_LOCAL_MACHINE, kPhoneKey, L"MuteVideo").dword()) << c.name;
+        EXPECT_EQ(std::wstring(), Stored().PicFileName) << c.name;
+        ui_.reset();
+    }
+}
+
 TEST_F(OptionsSheet, ThePictureChoiceEnablesPathAndBrowse) {
     Open();
     struct Case {
