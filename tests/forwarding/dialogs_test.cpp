@@ -153,25 +153,6 @@ TEST_F(ServiceDialogsTest, QueryCutsNumbersThatFillTheirWholeBlock) {
     EXPECT_EQ(4, record_.nNoReplyIndex); // 25 s
 }
 
-TEST_F(ServiceDialogsTest, QueryDialogStandsCentredAndRecentresOnSettingChange) {
-    QexStub_SetSilent(TRUE);
-    RunQuery();
-    HWND dialog = ui_->waitForDialog();
-    ASSERT_NE(nullptr, dialog);
-    auto expectCentred = [dialog] {
-        RECT r;
-        GetWindowRect(dialog, &r);
-        EXPECT_EQ((GetSystemMetrics(SM_CXSCREEN) - (r.right - r.left)) / 2, r.left);
-        EXPECT_EQ((GetSystemMetrics(SM_CYSCREEN) - (r.bottom - r.top)) / 2, r.top);
-    };
-    expectCentred();
-    SetWindowPos(dialog, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-    SendMessageW(dialog, WM_SETTINGCHANGE, 0, 0);
-    expectCentred();
-    Press(dialog, IDCANCEL);
-    ASSERT_TRUE(ui_->wait());
-}
-
 TEST_F(ServiceDialogsTest, CancellingTheQueryAbandonsTheOperation) {
     QexStub_SetSilent(TRUE);
     RunQuery();
@@ -287,6 +268,45 @@ TEST_F(ServiceDialogsTest, UpdateSendsTheChangedConditionsAndStoresTheStatus) {
     QexStub_GetState(&net);
     EXPECT_TRUE(net.bActive[QEX_ALL_CALLS]);
     EXPECT_EQ(10u, net.dwNoReplyTime);
+}
+
+// Both dialogs, waiting for a network that does not answer.
+TEST_F(ServiceDialogsTest, EachDialogStandsCentredAndRecentresOnSettingChange) {
+    QexStub_SetSilent(TRUE);
+    const struct {
+        const char* name;
+        std::function<void()> run;
+    } dialogs[] = {{"query", [this] { RunQuery(); }}, {"update", [this] {
+                                                           record_ = Edited();
+                                                           RunUpdate();
+                                                       }}};
+    for (const auto& d : dialogs) {
+        d.run();
+        HWND dialog = ui_->waitForDialog();
+        ASSERT_NE(nullptr, dialog) << d.name;
+        auto centre = [dialog] {
+            RECT r;
+            GetWindowRect(dialog, &r);
+            return POINT{(GetSystemMetrics(SM_CXSCREEN) - (r.right - r.left)) / 2,
+                         (GetSystemMetrics(SM_CYSCREEN) - (r.bottom - r.top)) / 2};
+        };
+        auto place = [dialog] {
+            RECT r;
+            GetWindowRect(dialog, &r);
+            return POINT{r.left, r.top};
+        };
+        const POINT centred = centre();
+        EXPECT_EQ(centred.x, place().x) << d.name;
+        EXPECT_EQ(centred.y, place().y) << d.name;
+        SetWindowPos(dialog, nullptr, centred.x + 7, centred.y + 5, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER);
+        ASSERT_EQ(centred.x + 7, place().x) << d.name;
+        SendMessageW(dialog, WM_SETTINGCHANGE, 0, 0);
+        EXPECT_EQ(centred.x, place().x) << d.name;
+        EXPECT_EQ(centred.y, place().y) << d.name;
+        Press(dialog, IDCANCEL);
+        ASSERT_TRUE(ui_->wait()) << d.name;
+    }
 }
 
 TEST_F(ServiceDialogsTest, MissingNumberIsAskedAgainUntilCancelledAndNothingIsSent) {
