@@ -927,6 +927,44 @@ TEST_F(AboutPage, FormattedTextsAreCutAt255Characters) {
     EXPECT_EQ(1, Cancel());
 }
 
+// Wine gives a file's last write time as its creation time and drops a creation time that is
+// set: the file's own attributes are read, and its three times then told apart by their years.
+FILETIME MidYear(WORD year) {
+    SYSTEMTIME time = {};
+    time.wYear = year;
+    time.wMonth = 7;
+    time.wDay = 1;
+    time.wHour = 12;
+    FILETIME file = {};
+    SystemTimeToFileTime(&time, &file);
+    return file;
+}
+
+decltype(&GetFileAttributesExW) g_readAttributes = nullptr;
+
+BOOL WINAPI AttributesOfThreeYears(LPCWSTR path, GET_FILEEX_INFO_LEVELS level, LPVOID data) {
+    if (!g_readAttributes(path, level, data))
+        return FALSE;
+    auto& attributes = *static_cast<WIN32_FILE_ATTRIBUTE_DATA*>(data);
+    attributes.ftCreationTime = MidYear(2003);
+    attributes.ftLastAccessTime = MidYear(2011);
+    attributes.ftLastWriteTime = MidYear(2017);
+    return TRUE;
+}
+
+TEST_F(AboutPage, TheYearIsTheFilesCreationYear) {
+    testing_support::ImportPatch patch(Library(), "kernel32.dll", "GetFileAttributesExW",
+                                       reinterpret_cast<void*>(&AttributesOfThreeYears));
+    ASSERT_TRUE(patch.active());
+    g_readAttributes = patch.original<decltype(&GetFileAttributesExW)>();
+    OpenAbout();
+    const std::wstring year = Text(Item(1033));
+    EXPECT_NE(std::wstring::npos, year.find(L"\u00A9 2003")) << year;
+    EXPECT_EQ(std::wstring::npos, year.find(L"2011")) << year;
+    EXPECT_EQ(std::wstring::npos, year.find(L"2017")) << year;
+    EXPECT_EQ(1, Cancel());
+}
+
 BOOL WINAPI UnreadableAttributes(LPCWSTR, GET_FILEEX_INFO_LEVELS, LPVOID) {
     SetLastError(ERROR_ACCESS_DENIED);
     return FALSE;
