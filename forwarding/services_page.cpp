@@ -76,6 +76,7 @@ INT_PTR CALLBACK VideoServicesPageProc(HWND page, UINT message, WPARAM wParam,
 
     case WM_DESTROY:
         g_hServicesFont.reset();
+        ReleaseTemplateImages(page);
         return FALSE;
 
     default:

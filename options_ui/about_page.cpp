@@ -354,12 +354,13 @@ void OnVScroll(HWND page, WPARAM wParam, LPARAM lParam) noexcept {
     MoveAboutRows(GetPageScrollPos(page));
 }
 
-void OnDestroy() noexcept {
+void OnDestroy(HWND page) noexcept {
     g_hAboutBoldFont.reset();
     g_hAboutFont.reset();
     // Whatever the mode is now, it may have changed while the page was open: every row's font
     // goes, and the windows, which die with the page, are forgotten.
     g_about = AboutPageState();
+    ReleaseTemplateImages(page);
 }
 
 } // namespace
@@ -421,7 +422,7 @@ INT_PTR CALLBACK AboutPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lP
         desktop::DeliverPageActivation(page, lParam);
         return FALSE;
     case WM_DESTROY:
-        OnDestroy();
+        OnDestroy(page);
         return FALSE;
     default:
         return FALSE;

@@ -381,6 +381,7 @@ INT_PTR CALLBACK VTOptPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lP
         return FALSE;
     case WM_DESTROY:
         g_hOptionsFont.reset();
+        ReleaseTemplateImages(page);
         return FALSE;
     default:
         return FALSE;

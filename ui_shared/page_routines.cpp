@@ -23,6 +23,35 @@ bool QueueMove(const handles::WindowMoves& moves, HWND control, const RECT& r) n
                           r.bottom - r.top, SWP_NOZORDER) != nullptr;
 }
 
+// The images a relayout has put on the pages' controls: the controls never free an image they
+// are given, so each page frees its own when it is destroyed. One slot a control and type.
+struct TemplateImage {
+    HWND page;
+    WORD controlId;
+    UINT type;
+    HANDLE image;
+};
+constexpr int kTemplateImages = 16;
+TemplateImage g_templateImages[kTemplateImages] = {};
+
+TemplateImage* TemplateImageSlot(HWND page, WORD controlId, UINT type) noexcept {
+    TemplateImage* empty = nullptr;
+    for (TemplateImage& slot : g_templateImages) {
+        if (slot.page == page && slot.controlId == controlId && slot.type == type)
+            return &slot;
+        if (empty == nullptr && slot.page == nullptr)
+            empty = &slot;
+    }
+    return empty;
+}
+
+void FreeImage(UINT type, HANDLE image) noexcept {
+    if (type == IMAGE_ICON)
+        DestroyIcon(static_cast<HICON>(image));
+    else
+        DeleteObject(image);
+}
+
 void RefreshImage(HINSTANCE instance, HWND page, WORD controlId, UINT imageType,
                   WORD resourceId) noexcept {
     const HANDLE old =
@@ -33,13 +62,16 @@ void RefreshImage(HINSTANCE instance, HWND page, WORD controlId, UINT imageType,
             : static_cast<HANDLE>(LoadBitmapW(instance, MAKEINTRESOURCEW(resourceId)));
     if (image == nullptr)
         return;
-    SendDlgItemMessageW(page, controlId, STM_SETIMAGE, imageType, reinterpret_cast<LPARAM>(image));
-    if (old == nullptr)
+    TemplateImage* slot = TemplateImageSlot(page, controlId, imageType);
+    if (slot == nullptr) {
+        // An image that could not be freed with its page: the old one stays.
+        FreeImage(imageType, image);
         return;
-    if (imageType == IMAGE_ICON)
-        DestroyIcon(static_cast<HICON>(old));
-    else
-        DeleteObject(old);
+    }
+    *slot = {page, controlId, imageType, image};
+    SendDlgItemMessageW(page, controlId, STM_SETIMAGE, imageType, reinterpret_cast<LPARAM>(image));
+    if (old != nullptr)
+        FreeImage(imageType, old);
 }
 
 void Reselect(HWND page, WORD controlId, UINT getMessage, UINT setMessage) noexcept {
@@ -137,6 +169,18 @@ HeldDrawing::~HeldDrawing() {
         return;
     SendMessageW(page_, WM_SETREDRAW, TRUE, 0);
     RedrawWindow(page_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+}
+
+void ReleaseTemplateImages(HWND page) noexcept {
+    for (TemplateImage& slot : g_templateImages) {
+        if (slot.page != page)
+            continue;
+        // An image the control no longer holds was given up by whoever replaced it.
+        if (SendDlgItemMessageW(page, slot.controlId, STM_GETIMAGE, slot.type, 0) ==
+            reinterpret_cast<LRESULT>(slot.image))
+            FreeImage(slot.type, slot.image);
+        slot = {};
+    }
 }
 
 void RefreshControlFromTemplate(HINSTANCE instance, HWND page, const dlgtemplate::Item& item,

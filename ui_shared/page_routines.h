@@ -46,6 +46,10 @@ class HeldDrawing {
     HWND page_; // null when the page was not shown
 };
 
+// Frees the images the relayouts put on the page's controls; the page calls it as it is
+// destroyed, while its controls still hold them.
+void ReleaseTemplateImages(HWND page) noexcept;
+
 // The caller owns the font. A weight is ORed into the device context font's weight.
 HFONT CreateUIFont(HDC dc, const wchar_t* face, LONG height, LONG weight) noexcept;
 // A page's label font, made from the page's device context with no face name, the height
