@@ -51,9 +51,15 @@ constexpr DWORD kMinute = 60 * 1000;
 // closes nothing.
 constexpr ExportRow kExports[] = {
     // One create, one query, one close.
-    {"fnGetBrightnessPos", [] { fnGetBrightnessPos(); }, {1, 0, 1, 0, 0, 1, 0}, {1, 0, 1, 0, 0, 1, 0}},
+    {"fnGetBrightnessPos",
+     [] { fnGetBrightnessPos(); },
+     {1, 0, 1, 0, 0, 1, 0},
+     {1, 0, 1, 0, 0, 1, 0}},
     // One create, one write, one close.
-    {"fnSetBrightnessPos", [] { fnSetBrightnessPos(3); }, {1, 0, 0, 1, 0, 1, 0}, {1, 0, 0, 1, 0, 1, 0}},
+    {"fnSetBrightnessPos",
+     [] { fnSetBrightnessPos(3); },
+     {1, 0, 0, 1, 0, 1, 0},
+     {1, 0, 0, 1, 0, 1, 0}},
     // Vendor + Phone created; 7 words and the picture path queried; the rotation key opened,
     // which is missing on an empty registry, else Angle is queried and the key closed.
     {"GetVTOptSetting",
@@ -91,7 +97,10 @@ constexpr ExportRow kExports[] = {
      {0, 1, 1, 0, 0, 1, 0}},
     // The typical getter: one create, one query, one close.
     {"GetCallSession", [] { GetCallSession(); }, {1, 0, 1, 0, 0, 1, 0}, {1, 0, 1, 0, 0, 1, 0}},
-    {"GetIncomingCallLine", [] { GetIncomingCallLine(); }, {1, 0, 1, 0, 0, 1, 0}, {1, 0, 1, 0, 0, 1, 0}},
+    {"GetIncomingCallLine",
+     [] { GetIncomingCallLine(); },
+     {1, 0, 1, 0, 0, 1, 0},
+     {1, 0, 1, 0, 0, 1, 0}},
     {"GetLine2Ringtone",
      [] {
          wchar_t text[131];
@@ -99,8 +108,14 @@ constexpr ExportRow kExports[] = {
      },
      {1, 0, 1, 0, 0, 1, 0},
      {1, 0, 1, 0, 0, 1, 0}},
-    {"GetMultiLineSettings", [] { GetMultiLineSettings(); }, {1, 0, 1, 0, 0, 1, 0}, {1, 0, 1, 0, 0, 1, 0}},
-    {"GetPumpkeySettings", [] { GetPumpkeySettings(); }, {1, 0, 1, 0, 0, 1, 0}, {1, 0, 1, 0, 0, 1, 0}},
+    {"GetMultiLineSettings",
+     [] { GetMultiLineSettings(); },
+     {1, 0, 1, 0, 0, 1, 0},
+     {1, 0, 1, 0, 0, 1, 0}},
+    {"GetPumpkeySettings",
+     [] { GetPumpkeySettings(); },
+     {1, 0, 1, 0, 0, 1, 0},
+     {1, 0, 1, 0, 0, 1, 0}},
     {"GetSimStatus", [] { GetSimStatus(); }, {1, 0, 1, 0, 0, 1, 0}, {1, 0, 1, 0, 0, 1, 0}},
     {"IsPowerLow", [] { IsPowerLow(); }, {1, 0, 1, 0, 0, 1, 0}, {1, 0, 1, 0, 0, 1, 0}},
     // One create, both fields queried, one close.
@@ -141,7 +156,10 @@ constexpr ExportRow kExports[] = {
     {"SBMIntRegister", [] { SBMIntRegister(5); }, {2, 0, 0, 3, 0, 2, 0}, {2, 0, 0, 3, 0, 2, 0}},
     // Vendor + Phone created, three values deleted.
     {"DeleteVTKeyValue", [] { DeleteVTKeyValue(); }, {2, 0, 0, 0, 3, 2, 0}, {2, 0, 0, 0, 3, 2, 0}},
-    {"DeleteSBMIntKeyValue", [] { DeleteSBMIntKeyValue(); }, {2, 0, 0, 0, 3, 2, 0}, {2, 0, 0, 0, 3, 2, 0}},
+    {"DeleteSBMIntKeyValue",
+     [] { DeleteSBMIntKeyValue(); },
+     {2, 0, 0, 0, 3, 2, 0},
+     {2, 0, 0, 0, 3, 2, 0}},
     // ReadRegistrationStamp, then WriteRegistrationStamp. Empty: five attempts that each end
     // at the missing vendor key. Populated: one attempt, vendor + Phone opened, three words
     // queried. The write-back is vendor + Phone created and three words written.

@@ -4,8 +4,16 @@
 
 #include "platform/wintypes.h"
 
+#include <cstdint>
+
 // Conditions, in this order wherever the record holds four of something.
-enum ForwardingCondition { kAllCalls, kNoAnswer, kUnavailable, kBusy, kConditionCount };
+enum ForwardingCondition : std::uint8_t {
+    kAllCalls,
+    kNoAnswer,
+    kUnavailable,
+    kBusy,
+    kConditionCount
+};
 
 constexpr int kNumberChars = 256;
 // No-answer delays of 5 to 30 s in steps of 5, as list indexes 0 to 5.

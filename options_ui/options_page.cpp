@@ -53,9 +53,11 @@ struct ScrollItem {
     RECT rect; // page client coordinates at scroll position 0
 };
 
+using FlagField = BOOL VTOptSetting::*;
+
 struct CheckBoxField {
     WORD id;
-    BOOL VTOptSetting::*field;
+    FlagField field;
     bool inverted; // ticked means FALSE
 };
 constexpr CheckBoxField kCheckBoxes[] = {

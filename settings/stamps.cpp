@@ -3,6 +3,8 @@
 #include "stamp_age.h"
 #include "store.h"
 
+#include <cstdint>
+
 namespace {
 
 struct RegistrationStamp {
@@ -84,7 +86,7 @@ bool IsWithinAge(const RegistrationStamp& stamp, DWORD maxAge) noexcept {
     return IsStampWithinAge(now, then, maxAge);
 }
 
-enum class Consume { All, CallNowOnly };
+enum class Consume : std::uint8_t { All, CallNowOnly };
 
 BOOL Test(const StampNames& names, DWORD maxAge, DWORD* callNowOut, Consume consume) noexcept {
     if (callNowOut != nullptr)

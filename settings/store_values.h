@@ -5,6 +5,8 @@
 
 #include "platform/wintypes.h"
 
+#include <cstdint>
+
 namespace store {
 
 constexpr int kPathChars = 260;
@@ -26,7 +28,7 @@ struct QueriedValue {
 bool TakeDword(const QueriedValue& queried, DWORD& value) noexcept;
 // Counts only a REG_DWORD of exactly 4 bytes. Callers that retry tell a failed query from a
 // value of the wrong type, which ends no attempt.
-enum class CheckedRead { QueryFailed, WrongType, Ok };
+enum class CheckedRead : std::uint8_t { QueryFailed, WrongType, Ok };
 CheckedRead TakeCheckedDword(const QueriedValue& queried, DWORD& value) noexcept;
 // Any stored type, at most kStringReadLimit bytes: copies at most kStringReadMaxChars units,
 // always terminated, into destination (kPathChars units). False leaves destination untouched.

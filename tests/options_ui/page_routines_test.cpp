@@ -222,7 +222,10 @@ TEST(HeldDrawing, DrawsAShownPageOnceAtTheEndAndLeavesAHiddenOneHidden) {
 
     TestPage hidden(100);
     ASSERT_FALSE(IsWindowVisible(hidden.get()));
-    { const HeldDrawing held(hidden.get()); }
+    {
+        // Held and let go at once: a page that was hidden stays hidden.
+        const HeldDrawing held(hidden.get());
+    }
     EXPECT_FALSE(IsWindowVisible(hidden.get()));
 }
 

@@ -48,8 +48,8 @@ for file in ringmos.dll aygshell.dll coredll.dll QEX3GVT.dll ringmos.dll.0407.mu
     ringmos.dll.0411.mui; do
     cmp "$prefix/bin/$file" "$example/$file"
 done
-imports=$(i686-w64-mingw32-objdump -p "$example/phone_app.exe")
-if ! grep -q 'DLL Name: ringmos.dll' <<<"$imports"; then
+imports=$("$root/scripts/pe-info" dlls "$example/phone_app.exe")
+if ! grep -qx 'ringmos.dll' <<<"$imports"; then
     echo "phone_app.exe does not import ringmos.dll" >&2
     exit 1
 fi

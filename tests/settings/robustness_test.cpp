@@ -1072,8 +1072,10 @@ struct Tally {
     }
 };
 
+template <typename T> using WriterField = T WriterValues::*;
+
 // Whether some writer stored this value in the given field.
-template <typename T> bool SomeWriterWrote(T WriterValues::*field, const T& value) {
+template <typename T> bool SomeWriterWrote(WriterField<T> field, const T& value) {
     for (int w = 0; w < kThreads; ++w)
         if (ValuesOf(w).*field == value)
             return true;
