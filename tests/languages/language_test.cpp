@@ -4,6 +4,7 @@
 #include "forwarding/record.h"
 #include "options_ui/sheet.h"
 #include "settings/library.h"
+#include "ui_shared/page_routines.h"
 
 #include "import_patch.h"
 #include "language.h"
@@ -203,6 +204,104 @@ TEST_F(Language, TheTitleDrawsInRealGlyphs) {
         drawn.insert(glyph);
     }
     EXPECT_GE(drawn.size(), 4u) << "the letters draw alike";
+    EXPECT_TRUE(Close());
+}
+
+// A text drawn in a font, black on white, one luminance a pixel.
+std::vector<BYTE> Drawn(HFONT font, const std::wstring& text) {
+    constexpr int kWidth = 400, kHeight = 80;
+    BITMAPINFO info = {};
+    info.bmiHeader = {sizeof info.bmiHeader, kWidth, -kHeight, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    const handles::MemoryDC dc(CreateCompatibleDC(nullptr));
+    const handles::Bitmap bitmap(
+        CreateDIBSection(dc.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!dc || !bitmap)
+        return {};
+    const handles::SelectedObject keepBitmap(dc.get(), bitmap.get());
+    const handles::SelectedObject keepFont(dc.get(), font);
+    SetTextColor(dc.get(), RGB(0, 0, 0));
+    SetBkColor(dc.get(), RGB(255, 255, 255));
+    RECT all = {0, 0, kWidth, kHeight};
+    ExtTextOutW(dc.get(), 4, 4, ETO_OPAQUE, &all, text.c_str(), static_cast<UINT>(text.size()),
+                nullptr);
+    GdiFlush();
+    const auto* pixels = static_cast<const DWORD*>(bits);
+    std::vector<BYTE> luminance;
+    for (int i = 0; i < kWidth * kHeight; ++i)
+        luminance.push_back(static_cast<BYTE>(
+            ((pixels[i] >> 16 & 0xFF) + (pixels[i] >> 8 & 0xFF) + (pixels[i] & 0xFF)) / 3));
+    return luminance;
+}
+int Counted(const std::vector<BYTE>& pixels, bool (*which)(BYTE)) {
+    int n = 0;
+    for (BYTE p : pixels)
+        n += which(p) ? 1 : 0;
+    return n;
+}
+bool Dark(BYTE p) {
+    return p < 128;
+}
+bool Inked(BYTE p) {
+    return p < 255;
+}
+bool Grey(BYTE p) {
+    return p > 0 && p < 255;
+}
+
+// The headings are bolder than their text at normal weight: the face the language draws in has
+// a bold, or is made bold. The About page's first line is 16 pixels high, where the pinned
+// Latin face draws its bold as its regular; it is held to this in the languages drawn in the CJK
+// face.
+TEST_F(Language, HeadingsDrawBolderThanTheirTextAtNormalWeight) {
+    ASSERT_NE(nullptr, OpenOptions());
+    struct Heading {
+        int page, id;
+    };
+    std::vector<Heading> headings = {{0, IDC_LABEL_HEADER}};
+    if (GetFontQuality() == ANTIALIASED_QUALITY)
+        headings.push_back({2, IDC_ABOUT_FIRST});
+    for (const auto& heading : headings) {
+        SCOPED_TRACE(heading.id);
+        SendMessageW(sheet_, PSM_SETCURSEL, heading.page, 0);
+        ASSERT_TRUE(ui_->until([&] { return GetDlgItem(Page(), heading.id) != nullptr; }));
+        const HWND control = GetDlgItem(Page(), heading.id);
+        const auto font = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
+        LOGFONTW normal = {};
+        ASSERT_EQ(static_cast<int>(sizeof normal), GetObjectW(font, sizeof normal, &normal));
+        ASSERT_GT(normal.lfWeight, FW_NORMAL);
+        normal.lfWeight = FW_NORMAL;
+        const handles::Font normalFont(CreateFontIndirectW(&normal));
+        const std::wstring text = Text(control);
+        const int bold = Counted(Drawn(font, text), Dark);
+        const int plain = Counted(Drawn(normalFont.get(), text), Dark);
+        EXPECT_GT(plain, 0);
+        EXPECT_GT(bold, plain + plain / 10) << "bold " << bold << ", normal " << plain;
+    }
+    EXPECT_TRUE(Close());
+}
+
+// Where the language's glyphs are dense (the languages that get antialiased fonts), the
+// templates' body text is at least 12 pixels high and drawn smoothed: its ink has grey levels
+// between the text's colour and the background's.
+TEST_F(Language, DenseGlyphsAreLargeAndSmoothed) {
+    if (GetFontQuality() != ANTIALIASED_QUALITY)
+        GTEST_SKIP() << "the language draws its fonts in ClearType quality";
+    ASSERT_NE(nullptr, OpenOptions());
+    const HWND body = GetDlgItem(Page(), IDC_MIRROR);
+    const auto font = reinterpret_cast<HFONT>(SendMessageW(body, WM_GETFONT, 0, 0));
+    ASSERT_NE(nullptr, font);
+    {
+        const handles::MemoryDC dc(CreateCompatibleDC(nullptr));
+        const handles::SelectedObject keep(dc.get(), font);
+        TEXTMETRICW metrics = {};
+        ASSERT_TRUE(GetTextMetricsW(dc.get(), &metrics));
+        EXPECT_GE(metrics.tmHeight - metrics.tmInternalLeading, 12);
+    }
+    const std::vector<BYTE> drawn = Drawn(font, Text(body));
+    const int inked = Counted(drawn, Inked);
+    ASSERT_GT(inked, 0);
+    EXPECT_GT(Counted(drawn, Grey), inked / 4) << "of " << inked << " inked pixels";
     EXPECT_TRUE(Close());
 }
 
