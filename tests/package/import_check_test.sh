@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # scripts/check-imports against import tables whose contents are known: each case gives a
 # module, the list it is checked against, and the exact lines the check prints (none: it passes).
-#   import_check_test.sh BUILD_DIR
+#   import_check_test.sh BUILD_DIR [without-library]
 set -euo pipefail
 BUILD=$(cd "$1" && pwd)
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -41,6 +41,10 @@ user32.dll MessageBeep" \
 check "an import by ordinal" "$BUILD/bin/ordinal_seed.dll" "kernel32.dll GetTickCount" \
     "check-imports: ordinal_seed.dll imports #7 from seed_ordinals.dll, which LIST does not list"
 
+if [ "${2:-}" = without-library ]; then
+    echo "skip ringmos.dll: built with coverage counters"
+    exit $failed
+fi
 # The library against its own list, and against the list less one line and plus one.
 list=$(cat "$root/settings/ringmos.imports")
 grep -qx 'advapi32.dll RegFlushKey' <<<"$list"
