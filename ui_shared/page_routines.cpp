@@ -258,8 +258,8 @@ void SetSheetTitle(HWND page, UINT stringId) noexcept {
         wchar_t className[260] = {};
         GetClassNameW(child, className, 260);
         if (desktop::IsClassName(className, L"static")) {
-            wchar_t text[260] = {};
-            desktop::LoadStringW(g_hResInstance, stringId, text, 260);
+            wchar_t text[PAGE_TITLE_CHARS];
+            desktop::LoadText(g_hResInstance, stringId, text);
             SetWindowTextW(child, text);
             break;
         }
