@@ -281,14 +281,6 @@ void OnSize(HWND page) noexcept {
         PostMessageW(page, UM_ENSUREVISIBLE, reinterpret_cast<WPARAM>(GetFocus()), 0);
 }
 
-void OnVScroll(HWND page, WPARAM wParam, LPARAM lParam) noexcept {
-    int position = 0;
-    if (!ScrollTarget(page, wParam, lParam, g_nOptionsPageHeight, position))
-        return;
-    SetPageScrollPos(page, position);
-    MoveScrollItems(GetPageScrollPos(page));
-}
-
 void OnEnsureVisible(HWND page, HWND control) noexcept {
     RECT p = {};
     RECT r = {};
@@ -376,7 +368,7 @@ INT_PTR CALLBACK VTOptPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lP
         g_bFollowFocus = FALSE;
         return FALSE;
     case WM_VSCROLL:
-        OnVScroll(page, wParam, lParam);
+        ScrollPage(page, wParam, lParam, g_nOptionsPageHeight, MoveScrollItems);
         return FALSE;
     case UM_ENSUREVISIBLE:
         OnEnsureVisible(page, reinterpret_cast<HWND>(wParam));

@@ -326,3 +326,12 @@ bool ScrollTarget(HWND page, WPARAM wParam, LPARAM lParam, int pageStep, int& po
         return false;
     }
 }
+
+void ScrollPage(HWND page, WPARAM wParam, LPARAM lParam, int pageStep,
+                void (*moveItems)(int position) noexcept) noexcept {
+    int position = 0;
+    if (!ScrollTarget(page, wParam, lParam, pageStep, position))
+        return;
+    SetPageScrollPos(page, position);
+    moveItems(GetPageScrollPos(page));
+}
