@@ -6,6 +6,7 @@
 #include "import_patch.h"
 #include "platform/handles.h"
 #include "registry_fixture.h"
+#include "screen.h"
 #include "settings/library.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 
 namespace {
 
+using testing_support::ClientRectOf;
 using testing_support::RegistryTest;
 
 constexpr wchar_t kLargeButtonKey[] = L"SoftWare\\QEX\\Ringmosaic\\LargeBtn";
@@ -39,13 +41,6 @@ class TestPage {
   private:
     HWND window_;
 };
-
-RECT ClientRectOf(HWND page, HWND control) {
-    RECT r = {};
-    GetWindowRect(control, &r);
-    MapWindowPoints(nullptr, page, reinterpret_cast<POINT*>(&r), 2);
-    return r;
-}
 
 RECT DialogRect(HWND page, int x, int y, int cx, int cy) {
     RECT r = {x, y, x + cx, y + cy};
