@@ -4,6 +4,7 @@
 
 #include "aygstub.h"
 #include "import_patch.h"
+#include "library_state.h"
 #include "platform/handles.h"
 #include "registry_fixture.h"
 #include "screen.h"
@@ -316,7 +317,7 @@ class FakeSheet {
 };
 
 TEST(SetSheetTitle, WritesTheFirstStaticChildAndShowsDone) {
-    g_hResInstance = Self();
+    testing_support::ResetLibraryState(Self());
     FakeSheet sheet(true);
     SetSheetTitle(sheet.page_, 500);
     EXPECT_EQ(L"Title for the test", TextOf(sheet.title_));
@@ -325,7 +326,7 @@ TEST(SetSheetTitle, WritesTheFirstStaticChildAndShowsDone) {
 }
 
 TEST(SetSheetTitle, WithoutStaticChildStillShowsDone) {
-    g_hResInstance = Self();
+    testing_support::ResetLibraryState(Self());
     FakeSheet sheet(false);
     SetSheetTitle(sheet.page_, 500);
     EXPECT_EQ(L"button", TextOf(GetWindow(sheet.window_, GW_CHILD)));

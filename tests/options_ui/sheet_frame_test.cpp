@@ -5,6 +5,7 @@
 #include "call_recorder.h"
 #include "forwarding/services_page.h"
 #include "import_patch.h"
+#include "library_state.h"
 #include "options_ui/about_page.h"
 #include "options_ui/options_page.h"
 #include "platform/desktop.h"
@@ -43,7 +44,7 @@ int WINAPI ScriptedMetrics(int index) {
 class SheetFrame : public ::testing::Test {
   protected:
     void SetUp() override {
-        g_hResInstance = GetModuleHandleW(nullptr);
+        testing_support::ResetLibraryState(GetModuleHandleW(nullptr));
         WNDCLASSW wc = {};
         wc.lpfnWndProc = OriginalFrame;
         wc.hInstance = g_hResInstance;
@@ -54,7 +55,6 @@ class SheetFrame : public ::testing::Test {
         other_ = CreateWindowExW(0, L"Static", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
                                  g_hResInstance, nullptr);
         g_passedOn.clear();
-        g_bModalPending = FALSE;
     }
     void TearDown() override {
         DestroyWindow(sheet_);
@@ -277,7 +277,7 @@ TEST(SheetAssembly, CreateVTOptTakesItsStepsInOrder) {
                                   L"QueryVideoCFAsInit", c.queryAsInit);
         testing_support::SetDword(HKEY_LOCAL_MACHINE, testing_support::kPhoneKey, L"bDBMUI",
                                   c.dbmui);
-        g_hResInstance = GetModuleHandleW(nullptr);
+        testing_support::ResetLibraryState(GetModuleHandleW(nullptr));
         g_width = 240;
         g_height = 320;
         testing_support::ImportPatch metrics(GetModuleHandleW(nullptr), "user32.dll",
