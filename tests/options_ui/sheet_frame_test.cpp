@@ -12,6 +12,7 @@
 #include "registry_fixture.h"
 #include "ringmos.h"
 #include "settings/library.h"
+#include "vtopt_reads.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
@@ -298,18 +299,8 @@ TEST(SheetAssembly, CreateVTOptTakesItsStepsInOrder) {
 
         std::vector<std::string> expected;
         Append(expected, {"GetSystemMetrics(0) = 240", "GetSystemMetrics(1) = 320"});
-        Append(expected,
-               {R"(RegCreateKeyExW(HKLM, "Software\QEX") = k1)",
-                R"(RegCreateKeyExW(k1, "Phone") = k2)",
-                R"(RegQueryValueExW(k2, "bShowCallTime", 4) = 2)",
-                R"(RegQueryValueExW(k2, "bShowPhoneNum_Name", 4) = 2)",
-                R"(RegQueryValueExW(k2, "bMirrorCamera", 4) = 2)",
-                R"(RegQueryValueExW(k2, "bAcceptVideoCallMuteVideo", 4) = 2)",
-                R"(RegQueryValueExW(k2, "bMakeVideoCallMuteVideo", 4) = 2)",
-                R"(RegQueryValueExW(k2, "MuteVideo", 4) = 2)",
-                R"(RegQueryValueExW(k2, "ViewMode", 4) = 2)",
-                R"(RegQueryValueExW(k2, "PicFileName", 259) = 2)", R"(RegCloseKey(k2))",
-                R"(RegOpenKeyExW(HKLM, "System\GDI\Rotation") = 2)", R"(RegCloseKey(k1))"});
+        const std::vector<std::string> record = testing_support::EmptyVTOptReads();
+        expected.insert(expected.end(), record.begin(), record.end());
         Append(expected,
                {R"(RegCreateKeyExW(HKLM, "SoftWare\QEX\Phone") = k3)",
                 R"(RegQueryValueExW(k3, "SupportCF", 4) = 0)",
