@@ -26,7 +26,7 @@ void ForwardingTest::TearDown() {
         EXPECT_TRUE(ui_->end()) << "the windows closed";
     }
     ui_.reset();
-    EXPECT_TRUE(QexStub_WaitIdle(kWaitMs));
+    EXPECT_TRUE(QexStub_WaitIdle(kWaitMs)) << "the service stand-in's requests did not end";
     RegistryTest::TearDown();
 }
 
