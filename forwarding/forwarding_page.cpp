@@ -99,8 +99,8 @@ void InitPage(HWND page, PageTheme& theme, const PROPSHEETPAGEW* sheetPage) noex
     SHInitDialog(&init);
     desktop::AddDoneButton(GetParent(page));
 
-    wchar_t format[kItemChars] = {};
-    desktop::LoadStringW(g_hForwardingInstance, IDS_NOREPLY_FORMAT, format, kItemChars);
+    wchar_t format[IDS_NOREPLY_FORMAT_CHARS];
+    desktop::LoadText(g_hForwardingInstance, IDS_NOREPLY_FORMAT, format);
     for (int i = 0; i < kNoReplyChoices; ++i) {
         wchar_t item[kItemChars] = {};
         wsprintfW(item, format, 5 * (i + 1));

@@ -15,7 +15,6 @@ HINSTANCE g_hUpdateInstance;
 namespace {
 
 constexpr UINT kBoxStyle = MB_RETRYCANCEL | MB_ICONEXCLAMATION;
-constexpr int kBoxTextChars = 260;
 
 // One operation on the network, from its dialog's WM_INITDIALOG to its end; a new dialog
 // starts from an empty one.
@@ -53,10 +52,10 @@ VTServiceCondition& RequestSlot(VTServiceRequest& request, int condition) noexce
 }
 
 int ShowBox(HWND owner, HINSTANCE instance, UINT textId) noexcept {
-    wchar_t text[kBoxTextChars] = {};
-    wchar_t caption[kBoxTextChars] = {};
-    desktop::LoadStringW(instance, textId, text, kBoxTextChars);
-    desktop::LoadStringW(instance, IDS_FORWARDING_CAPTION, caption, kBoxTextChars);
+    wchar_t text[BOX_TEXT_CHARS];
+    wchar_t caption[IDS_FORWARDING_CAPTION_CHARS];
+    desktop::LoadText(instance, textId, text);
+    desktop::LoadText(instance, IDS_FORWARDING_CAPTION, caption);
     return MessageBoxW(owner, text, caption, kBoxStyle);
 }
 

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int kEntryChars = 64;
 constexpr LONG kPageFontHeight = 13;
 constexpr LONG kPageFontWeight = 500;
 constexpr WORD kLabels[] = {IDC_LABEL_MAIN};
@@ -22,8 +21,8 @@ handles::Font g_hServicesFont;
 void InitPage(HWND page) noexcept {
     if (!g_bDBMUI)
         g_hServicesFont.reset(SetPageLabelFont(page, kPageFontHeight, kPageFontWeight, kLabels));
-    wchar_t entry[kEntryChars] = {};
-    desktop::LoadStringW(g_hResInstance, IDS_CALL_FORWARDING, entry, kEntryChars);
+    wchar_t entry[IDS_CALL_FORWARDING_CHARS];
+    desktop::LoadText(g_hResInstance, IDS_CALL_FORWARDING, entry);
     SendMessageW(GetDlgItem(page, IDC_SERVICES_LIST), LB_INSERTSTRING, 0,
                  reinterpret_cast<LPARAM>(entry));
 }

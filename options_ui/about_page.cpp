@@ -346,14 +346,6 @@ void OnSize(HWND page) noexcept {
     }
 }
 
-void OnVScroll(HWND page, WPARAM wParam, LPARAM lParam) noexcept {
-    int position = 0;
-    if (!ScrollTarget(page, wParam, lParam, g_nAboutPageHeight, position))
-        return;
-    SetPageScrollPos(page, position);
-    MoveAboutRows(GetPageScrollPos(page));
-}
-
 void OnDestroy(HWND page) noexcept {
     g_hAboutBoldFont.reset();
     g_hAboutFont.reset();
@@ -416,7 +408,7 @@ INT_PTR CALLBACK AboutPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lP
     case WM_COMMAND:
         return AnswerSheetMenu(page, LOWORD(wParam)) ? TRUE : FALSE;
     case WM_VSCROLL:
-        OnVScroll(page, wParam, lParam);
+        ScrollPage(page, wParam, lParam, g_nAboutPageHeight, MoveAboutRows);
         return FALSE;
     case WM_NOTIFY:
         desktop::DeliverPageActivation(page, lParam);

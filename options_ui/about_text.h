@@ -3,12 +3,13 @@
 #pragma once
 
 #include "platform/wintypes.h"
+#include "resources/resource_ids.h"
 
 #include <initializer_list>
 
 namespace about_text {
 
-constexpr int kFormatChars = 256;
+constexpr int kFormatChars = ABOUT_LINE_CHARS;
 
 // An argument of a format: a string for %s, a 32-bit number for the other directives.
 struct FormatArgument {

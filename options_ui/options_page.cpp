@@ -92,8 +92,8 @@ void SetItemText(HWND page, WORD id, const wchar_t* text) noexcept {
 
 void InsertListItems(HWND page, WORD id, const UINT* strings, int count) noexcept {
     for (int i = 0; i < count; ++i) {
-        wchar_t text[128] = {};
-        desktop::LoadStringW(g_hResInstance, strings[i], text, 128);
+        wchar_t text[LIST_ITEM_CHARS];
+        desktop::LoadText(g_hResInstance, strings[i], text);
         SendItem(page, id, CB_INSERTSTRING, i, reinterpret_cast<LPARAM>(text));
     }
 }
@@ -166,13 +166,13 @@ bool IsPicturePath(const wchar_t* path) noexcept {
 }
 
 void PickPicture(HWND page) noexcept {
-    wchar_t title[260] = {};
-    wchar_t warning[260] = {};
-    wchar_t caption[260] = {};
+    wchar_t title[IDS_PICKER_TITLE_CHARS];
+    wchar_t warning[IDS_NOT_A_PICTURE_CHARS];
+    wchar_t caption[IDS_SHEET_TITLE_CHARS];
     wchar_t path[260] = {};
-    desktop::LoadStringW(g_hResInstance, IDS_PICKER_TITLE, title, 260);
-    desktop::LoadStringW(g_hResInstance, IDS_NOT_A_PICTURE, warning, 260);
-    desktop::LoadStringW(g_hResInstance, IDS_SHEET_TITLE, caption, 260);
+    desktop::LoadText(g_hResInstance, IDS_PICKER_TITLE, title);
+    desktop::LoadText(g_hResInstance, IDS_NOT_A_PICTURE, warning);
+    desktop::LoadText(g_hResInstance, IDS_SHEET_TITLE, caption);
 
     OPENFILENAMEEX picker = {};
     picker.lStructSize = sizeof picker;
@@ -252,8 +252,8 @@ void OnSize(HWND page) noexcept {
                          IsTallScreen() ? IDD_OPTIONS_TALL : IDD_OPTIONS_WIDE);
     // After the relayout, which has put the template's caption back.
     if (IsLargeButtonMode()) {
-        wchar_t text[260] = {};
-        desktop::LoadStringW(g_hResInstance, IDS_LARGE_SHOW_NAME, text, 260);
+        wchar_t text[IDS_LARGE_SHOW_NAME_CHARS];
+        desktop::LoadText(g_hResInstance, IDS_LARGE_SHOW_NAME, text);
         SetItemText(page, IDC_SHOW_NAME, text);
     }
     RECT window = {};
@@ -279,14 +279,6 @@ void OnSize(HWND page) noexcept {
         g_bFollowFocus = TRUE;
     if (g_bFollowFocus)
         PostMessageW(page, UM_ENSUREVISIBLE, reinterpret_cast<WPARAM>(GetFocus()), 0);
-}
-
-void OnVScroll(HWND page, WPARAM wParam, LPARAM lParam) noexcept {
-    int position = 0;
-    if (!ScrollTarget(page, wParam, lParam, g_nOptionsPageHeight, position))
-        return;
-    SetPageScrollPos(page, position);
-    MoveScrollItems(GetPageScrollPos(page));
 }
 
 void OnEnsureVisible(HWND page, HWND control) noexcept {
@@ -376,7 +368,7 @@ INT_PTR CALLBACK VTOptPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lP
         g_bFollowFocus = FALSE;
         return FALSE;
     case WM_VSCROLL:
-        OnVScroll(page, wParam, lParam);
+        ScrollPage(page, wParam, lParam, g_nOptionsPageHeight, MoveScrollItems);
         return FALSE;
     case UM_ENSUREVISIBLE:
         OnEnsureVisible(page, reinterpret_cast<HWND>(wParam));

@@ -65,8 +65,8 @@ void DressSheet(HWND sheet) noexcept {
     menuBar.hInstRes = g_hResInstance;
     desktop::SHCreateMenuBar(&menuBar);
 
-    wchar_t title[260] = {};
-    desktop::LoadStringW(g_hResInstance, IDS_SHEET_TITLE, title, 260);
+    wchar_t title[IDS_SHEET_TITLE_CHARS];
+    desktop::LoadText(g_hResInstance, IDS_SHEET_TITLE, title);
     SetWindowTextW(sheet, title);
     desktop::FitSheetToScreen(sheet);
 }
@@ -133,8 +133,8 @@ int CALLBACK VTOptSheetCallback(HWND sheet, UINT message, LPARAM lParam) noexcep
     case kPscbGetVersion:
         return kSheetCallbackVersion;
     case kPscbGetTitle: {
-        wchar_t title[260] = {};
-        desktop::LoadStringW(g_hResInstance, IDS_SHEET_TITLE, title, 260);
+        wchar_t title[IDS_SHEET_TITLE_CHARS];
+        desktop::LoadText(g_hResInstance, IDS_SHEET_TITLE, title);
         if (lParam != 0)
             wcscpy(reinterpret_cast<wchar_t*>(lParam), title);
         return 0;

@@ -22,6 +22,14 @@ HINSTANCE ResourceModule(HINSTANCE library) noexcept;
 
 // The resource calls of the library, made with its handle.
 int LoadStringW(HINSTANCE instance, UINT id, LPWSTR buffer, int capacity) noexcept;
+// A text into a buffer of its own size, cleared first: a missing text leaves it empty, a
+// longer one is cut to one character less than the buffer.
+template <size_t N> int LoadText(HINSTANCE instance, UINT id, wchar_t (&buffer)[N]) noexcept {
+    static_assert(N > 0 && N <= 0x7FFFFFFF, "a buffer LoadStringW can be given");
+    for (wchar_t& c : buffer)
+        c = L'\0';
+    return desktop::LoadStringW(instance, id, buffer, static_cast<int>(N));
+}
 HRSRC FindResourceW(HINSTANCE instance, LPCWSTR name, LPCWSTR type) noexcept;
 HGLOBAL LoadResource(HINSTANCE instance, HRSRC found) noexcept;
 DWORD SizeofResource(HINSTANCE instance, HRSRC found) noexcept;

@@ -26,23 +26,17 @@ extern "C" void WINAPI GetPhoneSettings(PhoneSettings* settings) noexcept {
         if (store::CreateSettingsKey(phone, vendor.get(), store::kPhoneSubkey)) {
             const HKEY key = phone.get();
             DWORD value = 0;
-            settings->bShowHideAccum = store::ReadDwordSetting(key, L"bShowHideAccum", value)
-                                           ? store::AsFlag(value)
-                                           : FALSE;
+            settings->bShowHideAccum = store::ReadFlagSetting(key, L"bShowHideAccum", FALSE);
             settings->CallWaitingMsg =
                 store::ReadDwordSetting(key, L"CallWaitingMsg", value) ? value : 1;
-            settings->bSupport3rdCall = store::ReadDwordSetting(key, L"bSupport3rdCall", value)
-                                            ? store::AsFlag(value)
-                                            : FALSE;
+            settings->bSupport3rdCall = store::ReadFlagSetting(key, L"bSupport3rdCall", FALSE);
             ReadPathField(key, L"PartnerMaleIconPath", L"\\windows\\predefined_image_male.png",
                           settings->PartnerMaleIconPath);
             ReadPathField(key, L"PartnerFemaleIconPath", L"\\windows\\predefined_image_female.png",
                           settings->PartnerFemaleIconPath);
             ReadPathField(key, L"WaitingTone", L"", settings->WaitingTone);
             settings->SetConferenceInvalidate =
-                store::ReadDwordSetting(key, L"SetConferenceInvalidate", value)
-                    ? store::AsStrictFlag(value)
-                    : FALSE;
+                store::ReadFlagSetting(key, L"SetConferenceInvalidate", FALSE, store::AsStrictFlag);
         }
     }
 

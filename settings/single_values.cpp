@@ -114,12 +114,8 @@ extern "C" void WINAPI GetPDPSettings(PDPSettings* settings) noexcept {
     store::SettingsKey phone;
     if (!store::CreateSettingsKey(phone, HKEY_LOCAL_MACHINE, store::kPhoneKeyPath))
         return;
-    DWORD value = 0;
-    settings->CheckConnection = store::ReadDwordSetting(phone.get(), L"CheckConnection", value)
-                                    ? store::AsFlag(value)
-                                    : FALSE;
-    settings->ShowPDPMsg =
-        store::ReadDwordSetting(phone.get(), L"ShowPDPMsg", value) ? store::AsFlag(value) : TRUE;
+    settings->CheckConnection = store::ReadFlagSetting(phone.get(), L"CheckConnection", FALSE);
+    settings->ShowPDPMsg = store::ReadFlagSetting(phone.get(), L"ShowPDPMsg", TRUE);
 }
 
 extern "C" BOOL WINAPI GetPumpkeySettings() noexcept {
@@ -139,12 +135,8 @@ extern "C" void WINAPI GetVideoCFSettings(VideoCFSettings* settings) noexcept {
     store::SettingsKey phone;
     if (!store::CreateSettingsKey(phone, HKEY_LOCAL_MACHINE, store::kPhoneKeyPath))
         return;
-    DWORD value = 0;
-    settings->SupportCF =
-        store::ReadDwordSetting(phone.get(), L"SupportCF", value) ? store::AsFlag(value) : TRUE;
-    settings->QueryVideoCFAsInit =
-        store::ReadDwordSetting(phone.get(), L"QueryVideoCFAsInit", value) ? store::AsFlag(value)
-                                                                           : TRUE;
+    settings->SupportCF = store::ReadFlagSetting(phone.get(), L"SupportCF", TRUE);
+    settings->QueryVideoCFAsInit = store::ReadFlagSetting(phone.get(), L"QueryVideoCFAsInit", TRUE);
 }
 
 extern "C" BOOL WINAPI GetVideoCallForwardingStatus(BOOL* simReady) noexcept {
@@ -164,9 +156,7 @@ extern "C" BOOL WINAPI GetVideoCallForwardingStatus(BOOL* simReady) noexcept {
     store::SettingsKey phone;
     if (!store::CreateVendorSubkey(vendor, phone, store::kPhoneSubkey))
         return FALSE;
-    DWORD value = 0;
-    return store::ReadDwordSetting(phone.get(), L"callforwarding", value) && value != 0 ? TRUE
-                                                                                        : FALSE;
+    return store::ReadFlagSetting(phone.get(), L"callforwarding", FALSE);
 }
 
 extern "C" void WINAPI SetCSDValue(DWORD value) noexcept {
@@ -192,6 +182,5 @@ void ReadDBMUIFlag() noexcept {
     store::SettingsKey phone;
     if (!store::CreateSettingsKey(phone, HKEY_LOCAL_MACHINE, store::kPhoneKeyPath))
         return;
-    DWORD value = 0;
-    g_bDBMUI = store::ReadDwordSetting(phone.get(), L"bDBMUI", value) && value != 0 ? TRUE : FALSE;
+    g_bDBMUI = store::ReadFlagSetting(phone.get(), L"bDBMUI", FALSE);
 }

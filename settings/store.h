@@ -42,6 +42,13 @@ inline BOOL AsStrictFlag(DWORD v) noexcept {
     return v == 1 ? TRUE : FALSE;
 }
 
+// A flag setting in one of those forms, or the default when it cannot be read.
+inline BOOL ReadFlagSetting(HKEY key, const wchar_t* name, BOOL defaultValue,
+                            BOOL (*form)(DWORD) = AsFlag) noexcept {
+    DWORD value = 0;
+    return ReadDwordSetting(key, name, value) ? form(value) : defaultValue;
+}
+
 // Literal key paths.
 inline constexpr wchar_t kPhoneKeyPath[] = L"SoftWare\\QEX\\Phone";
 inline constexpr wchar_t kPhoneSubkey[] = L"Phone";

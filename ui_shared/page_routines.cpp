@@ -258,8 +258,8 @@ void SetSheetTitle(HWND page, UINT stringId) noexcept {
         wchar_t className[260] = {};
         GetClassNameW(child, className, 260);
         if (desktop::IsClassName(className, L"static")) {
-            wchar_t text[260] = {};
-            desktop::LoadStringW(g_hResInstance, stringId, text, 260);
+            wchar_t text[PAGE_TITLE_CHARS];
+            desktop::LoadText(g_hResInstance, stringId, text);
             SetWindowTextW(child, text);
             break;
         }
@@ -325,4 +325,13 @@ bool ScrollTarget(HWND page, WPARAM wParam, LPARAM lParam, int pageStep, int& po
     default:
         return false;
     }
+}
+
+void ScrollPage(HWND page, WPARAM wParam, LPARAM lParam, int pageStep,
+                void (*moveItems)(int position) noexcept) noexcept {
+    int position = 0;
+    if (!ScrollTarget(page, wParam, lParam, pageStep, position))
+        return;
+    SetPageScrollPos(page, position);
+    moveItems(GetPageScrollPos(page));
 }

@@ -95,3 +95,7 @@ void PostPageScroll(HWND page, WORD code, int base) noexcept;
 // requests and the thumb carry their base in the high word; a scroll bar's line and page
 // requests leave 0 there, so they move from where the page stands.
 bool ScrollTarget(HWND page, WPARAM wParam, LPARAM lParam, int pageStep, int& position) noexcept;
+// A scrolling page's WM_VSCROLL: sets the position asked for, reads it back as the scroll bar
+// has kept it, and moves the page's items from there.
+void ScrollPage(HWND page, WPARAM wParam, LPARAM lParam, int pageStep,
+                void (*moveItems)(int position) noexcept) noexcept;

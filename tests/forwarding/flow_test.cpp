@@ -292,7 +292,6 @@ TEST_F(ForwardingFlowTest, PageFontsAreTheHandsetsInWeightAndFace) {
 }
 
 TEST_F(ForwardingFlowTest, OpenWithoutSelectionOpensNothing) {
-    g_bModalPending = FALSE;
     Press(page_, IDC_SERVICES_OPEN);
     ASSERT_TRUE(ui_->settle());
     EXPECT_EQ(nullptr, ui_->find([this](HWND w) { return w != services_; }));

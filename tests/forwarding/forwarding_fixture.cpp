@@ -1,5 +1,6 @@
 #include "forwarding_fixture.h"
 
+#include "library_state.h"
 #include "platform/sheet_controls.h"
 #include "settings/library.h"
 #include "ui_shared/sheet_common.h"
@@ -15,10 +16,7 @@ using namespace uitest;
 
 void ForwardingTest::SetUp() {
     RegistryTest::SetUp();
-    g_hInstance = g_hResInstance = RingmosModule();
-    g_bDBMUI = FALSE;
-    // Kept template fonts lower the title weight for good; nothing in the library raises it.
-    PageTheme::SetTitleBold(TRUE);
+    testing_support::ResetLibraryState();
     QexStub_Reset();
     QexStub_SetDelay(30);
 }
@@ -28,7 +26,7 @@ void ForwardingTest::TearDown() {
         EXPECT_TRUE(ui_->end()) << "the windows closed";
     }
     ui_.reset();
-    EXPECT_TRUE(QexStub_WaitIdle(kWaitMs));
+    EXPECT_TRUE(QexStub_WaitIdle(kWaitMs)) << "the service stand-in's requests did not end";
     RegistryTest::TearDown();
 }
 

@@ -15,6 +15,7 @@
 
 #include "call_recorder.h"
 #include "language.h"
+#include "library_state.h"
 #include "qexstub.h"
 #include "registry_fixture.h"
 #include "ui_driver.h"
@@ -54,23 +55,18 @@ class ForwardingPageSequence : public RegistryTest {
   protected:
     void SetUp() override {
         RegistryTest::SetUp();
-        g_hInstance = g_hResInstance = g_hForwardingInstance = uitest::RingmosModule();
+        testing_support::ResetLibraryState();
         // Bound before any recording starts, as it is by the time a page opens.
         testing_support::LanguageModule();
-        savedScale_ = g_nScreenScale;
-        g_nScreenScale = 1;
         parent_ = CreateWindowExW(0, L"Static", L"", WS_POPUP, 0, 0, 240, 320, nullptr, nullptr,
                                   GetModuleHandleW(nullptr), nullptr);
     }
     void TearDown() override {
         DestroyWindow(parent_);
-        g_nScreenScale = savedScale_;
-        PageTheme::SetTitleBold(TRUE);
         RegistryTest::TearDown();
     }
 
     HWND parent_ = nullptr;
-    int savedScale_ = 1;
 };
 
 TEST_F(ForwardingPageSequence, InitialisationStepsInItsOrder) {
@@ -99,8 +95,8 @@ TEST_F(ForwardingPageSequence, InitialisationStepsInItsOrder) {
     };
     for (const InitCase& c : cases) {
         SCOPED_TRACE(c.what);
+        testing_support::ResetLibraryState();
         g_bDBMUI = c.keepTemplateFonts;
-        PageTheme::SetTitleBold(TRUE);
         VideoForwardingRecord queried = {};
         const wchar_t* numbers[] = {L"1", L"2", L"3", L"4"};
         for (int i = 0; i < kConditionCount; ++i) {
@@ -325,8 +321,8 @@ TEST_F(ForwardingPageSequence, OpeningCallForwardingQueriesThenShowsTheSheetUnle
         QexStub_SetDelay(30);
         QexStub_SetFailNext(c.failing);
         g_QueryRequest = {};
+        testing_support::ResetLibraryState();
         g_bDBMUI = TRUE;
-        g_bModalPending = FALSE;
         UnloadServiceModule();
         std::vector<std::string> calls;
         std::vector<std::string> recorded;
@@ -373,7 +369,6 @@ TEST_F(ForwardingPageSequence, OpeningCallForwardingQueriesThenShowsTheSheetUnle
         EXPECT_TRUE(g_bModalPending);
         ASSERT_TRUE(QexStub_WaitIdle(uitest::kWaitMs));
     }
-    g_bModalPending = FALSE;
     UnloadServiceModule();
 }
 

@@ -5,6 +5,7 @@
 #include "ui_shared/title_painter.h"
 
 #include "forwarding_fixture.h"
+#include "library_state.h"
 #include "qexstub.h"
 #include "service_log.h"
 
@@ -160,8 +161,8 @@ TEST_F(ForwardingPageTest, PageFontUnlessTheTemplateFontsAreKept) {
         int titleWeight;
     } cases[] = {{FALSE, true, 600}, {TRUE, false, 400}};
     for (const auto& c : cases) {
+        testing_support::ResetLibraryState(); // kept fonts lower the title's weight for good
         g_bDBMUI = c.dbmui;
-        PageTheme::SetTitleBold(TRUE); // as loaded: kept fonts lower it for good
         record_ = {};
         ASSERT_NE(nullptr, OpenForwardingSheet());
         const auto font = [this](int id) {

@@ -6,6 +6,7 @@
 #include "settings/library.h"
 
 #include "host_process.h"
+#include "library_state.h"
 #include "module_fixture.h"
 #include "registry_fixture.h"
 #include "ui_driver.h"
@@ -47,7 +48,7 @@ int Child(const wchar_t* folder, const wchar_t* sheet, const wchar_t* report) {
     const bool forwarding = wcscmp(sheet, L"forwarding") == 0;
     const auto create = reinterpret_cast<int(WINAPI*)(HWND)>(
         reinterpret_cast<void*>(GetProcAddress(module, "CreateVTOpt")));
-    g_hInstance = g_hResInstance = module;
+    testing_support::ResetLibraryState(module);
     int result = -100;
     VideoForwardingRecord record = {};
     uitest::UiThread ui([&] {

@@ -8,6 +8,7 @@
 
 #include "import_patch.h"
 #include "language.h"
+#include "library_state.h"
 #include "qexstub.h"
 #include "registry_fixture.h"
 #include "ui_driver.h"
@@ -71,7 +72,7 @@ class Language : public RegistryTest {
             << "the locale did not take";
         wording_ = Expected();
         ASSERT_NE(nullptr, wording_) << "no wording for RINGMOS_TEST_MODULE";
-        g_hInstance = g_hResInstance = uitest::RingmosModule();
+        testing_support::ResetLibraryState();
         SetDword(HKEY_LOCAL_MACHINE, kPhoneKey, L"SupportCF", 1);
         QexStub_Reset();
     }

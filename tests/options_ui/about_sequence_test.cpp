@@ -10,6 +10,7 @@
 #include "bitmap_file.h"
 #include "call_recorder.h"
 #include "language.h"
+#include "library_state.h"
 #include "registry_fixture.h"
 #include "ui_driver.h"
 
@@ -36,10 +37,9 @@ class AboutSequence : public RegistryTest {
   protected:
     void SetUp() override {
         RegistryTest::SetUp();
-        g_hInstance = g_hResInstance = uitest::RingmosModule();
+        testing_support::ResetLibraryState();
         // Bound before any recording starts, as it is by the time a page opens.
         testing_support::LanguageModule();
-        g_nScreenScale = 1;
         // Each table sees the service module looked for afresh.
         UnloadServiceModule();
         // The logos' paths are of the current drive.

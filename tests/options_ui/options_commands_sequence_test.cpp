@@ -10,6 +10,7 @@
 #include "aygstub.h"
 #include "call_recorder.h"
 #include "language.h"
+#include "library_state.h"
 #include "corestub.h"
 #include "registry_fixture.h"
 #include "ui_driver.h"
@@ -39,7 +40,7 @@ class OptionsStepsSequence : public RegistryTest {
   protected:
     void SetUp() override {
         RegistryTest::SetUp();
-        g_hInstance = g_hResInstance = uitest::RingmosModule();
+        testing_support::ResetLibraryState();
         // Bound before any recording starts, as it is by the time a page opens.
         testing_support::LanguageModule();
         g_bDBMUI = TRUE;

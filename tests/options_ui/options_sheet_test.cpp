@@ -38,6 +38,7 @@ constexpr wchar_t kLargeButtonKey[] = L"SoftWare\\QEX\\Ringmosaic\\LargeBtn";
 constexpr wchar_t kLogo[] = L"C:\\windows\\QEXABOUTLOGO.BMP";
 constexpr wchar_t kLargeLogo[] = L"C:\\windows\\QEXABOUTLOGO2.BMP";
 
+using testing_support::ClientRectOf;
 using testing_support::ExpectedScale;
 using testing_support::ScreenHeight;
 using testing_support::ScreenWidth;
@@ -76,13 +77,6 @@ bool TemplateRect(HWND page, WORD templateId, WORD controlId, RECT& out) {
         }
     }
     return false;
-}
-
-RECT PageRect(HWND page, HWND control) {
-    RECT r = {};
-    GetWindowRect(control, &r);
-    MapWindowPoints(nullptr, page, reinterpret_cast<POINT*>(&r), 2);
-    return r;
 }
 
 BOOL CALLBACK CollectText(HWND window, LPARAM parameter) {
@@ -219,14 +213,14 @@ class OptionsSheet : public testing_support::RegistryTest {
     // Clicks the parts of the page's scroll bar in turn, each moving the page by its step from
     // where the page stands, and the row with it; gives where the page ended.
     int ClickThroughScrollBar(const std::vector<std::pair<BarPart, int>>& clicks, HWND row) {
-        const int top = PageRect(Page(), row).top + ScrollPos();
+        const int top = ClientRectOf(Page(), row).top + ScrollPos();
         int expected = ScrollPos();
         for (size_t i = 0; i < clicks.size(); ++i) {
             expected = std::max(0, std::min(LastScrollPos(Page()), expected + clicks[i].second));
             ClickScrollBar(Page(), clicks[i].first);
             EXPECT_TRUE(ui_->until([&] { return ScrollPos() == expected; }))
                 << "click " << i << ": at " << ScrollPos() << ", not " << expected;
-            EXPECT_EQ(top - expected, PageRect(Page(), row).top) << "click " << i;
+            EXPECT_EQ(top - expected, ClientRectOf(Page(), row).top) << "click " << i;
         }
         return expected;
     }
@@ -278,7 +272,7 @@ TEST_F(OptionsSheet, OpensDressedWithTheTemplateForTheScreen) {
          {1030, 1040, 7200, 7201, 1032, 1041, 1033, 7204, 1022, 1023, 1034, 1020, 1021, 1035}) {
         RECT want = {};
         ASSERT_TRUE(TemplateRect(Page(), layout, id, want)) << id;
-        const RECT got = PageRect(Page(), Item(id));
+        const RECT got = ClientRectOf(Page(), Item(id));
         EXPECT_EQ(want.left, got.left) << id;
         // The focused control may have been scrolled into view.
         EXPECT_EQ(want.top - ScrollPos(), got.top) << id;
@@ -595,7 +589,7 @@ TEST_F(OptionsSheet, RelayoutKeepsTextAndSelections) {
     EXPECT_EQ(1, Chosen(1041));
     EXPECT_EQ(L"C:\\typed.jpg", Text(Item(7200)));
     EXPECT_EQ(L"Show name and number", Text(Item(1021))) << "the template's caption is back";
-    EXPECT_EQ(template1021.top, PageRect(Page(), Item(1021)).top);
+    EXPECT_EQ(template1021.top, ClientRectOf(Page(), Item(1021)).top);
     EXPECT_EQ(1, Cancel());
 }
 
@@ -618,10 +612,10 @@ TEST_F(OptionsSheet, LargeButtonModeOffersTwoLayoutsAndItsOwnCaption) {
 TEST_F(OptionsSheet, ScrollsItsControlsUpWithoutMovingThemSideways) {
     Open();
     ShortenPage();
-    const RECT before = PageRect(Page(), Item(1030));
+    const RECT before = ClientRectOf(Page(), Item(1030));
     SendMessageW(Page(), WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 30), 0);
     ASSERT_EQ(30, ScrollPos());
-    const RECT after = PageRect(Page(), Item(1030));
+    const RECT after = ClientRectOf(Page(), Item(1030));
     EXPECT_EQ(before.top - 30, after.top);
     EXPECT_EQ(before.left, after.left);
     struct Case {
@@ -634,7 +628,7 @@ TEST_F(OptionsSheet, ScrollsItsControlsUpWithoutMovingThemSideways) {
           Case{SB_THUMBTRACK, 0, 0}, Case{SB_ENDSCROLL, 50, 0}}) {
         SendMessageW(Page(), WM_VSCROLL, MAKEWPARAM(c.code, c.base), 0);
         EXPECT_EQ(c.expected, ScrollPos()) << c.code;
-        EXPECT_EQ(before.top - c.expected, PageRect(Page(), Item(1030)).top) << c.code;
+        EXPECT_EQ(before.top - c.expected, ClientRectOf(Page(), Item(1030)).top) << c.code;
     }
     EXPECT_EQ(1, Cancel());
 }
@@ -1002,15 +996,15 @@ TEST_F(AboutPage, TheLogoFollowsItsFileAndTheBlockingKey) {
         EXPECT_EQ(c.window, logo != nullptr) << c.name;
         if (logo != nullptr) {
             EXPECT_EQ(c.image, SendMessageW(logo, STM_GETIMAGE, IMAGE_BITMAP, 0) != 0) << c.name;
-            const RECT r = PageRect(Page(), logo);
+            const RECT r = ClientRectOf(Page(), logo);
             if (c.image) {
                 // Stacked: centred under the version line, the year line below it.
                 const int s = ScreenWidth() > 480 ? 2 : 1;
                 RECT client = {};
                 GetClientRect(Page(), &client);
                 EXPECT_EQ((client.right - 60) / 2, r.left) << c.name;
-                EXPECT_EQ(PageRect(Page(), Item(7209)).bottom + 6 * s, r.top) << c.name;
-                EXPECT_EQ(r.bottom + 6 * s, PageRect(Page(), Item(1033)).top) << c.name;
+                EXPECT_EQ(ClientRectOf(Page(), Item(7209)).bottom + 6 * s, r.top) << c.name;
+                EXPECT_EQ(r.bottom + 6 * s, ClientRectOf(Page(), Item(1033)).top) << c.name;
             } else {
                 // An empty logo window is not recorded and stays where it was made.
                 EXPECT_EQ(0, r.left) << c.name;
@@ -1029,7 +1023,7 @@ TEST_F(AboutPage, TheNormalLookStacksItsRowsOnEveryRelayout) {
     OpenAbout();
     const int s = ScreenWidth() > 480 ? 2 : 1;
     auto expectStacked = [&](const char* when) {
-        auto rect = [&](WORD id) { return PageRect(Page(), Item(id)); };
+        auto rect = [&](WORD id) { return ClientRectOf(Page(), Item(id)); };
         EXPECT_EQ(12 * s, rect(1030).top) << when;
         EXPECT_EQ(rect(1030).bottom + s, rect(1035).top) << when;
         EXPECT_EQ(rect(1035).bottom + s, rect(7209).top) << when;
@@ -1064,7 +1058,7 @@ TEST_F(AboutPage, LargeButtonModePlacesRowsAndLogoAtFixedPixels) {
                          {1034, 14, {0, 560, 480, 0}, {0, 251, 800, 0}}};
     for (const Row& row : kRows) {
         const RECT& want = tall ? row.tall : row.wide;
-        const RECT got = PageRect(Page(), Item(row.id));
+        const RECT got = ClientRectOf(Page(), Item(row.id));
         EXPECT_EQ(want.left, got.left) << row.id;
         EXPECT_EQ(want.top, got.top) << row.id;
         EXPECT_EQ(want.right, got.right - got.left) << row.id;
@@ -1077,7 +1071,7 @@ TEST_F(AboutPage, LargeButtonModePlacesRowsAndLogoAtFixedPixels) {
     }
     const HWND logo = Logo();
     ASSERT_NE(nullptr, logo);
-    const RECT r = PageRect(Page(), logo);
+    const RECT r = ClientRectOf(Page(), logo);
     const RECT want =
         tall ? RECT{186, 479, 186 + 109, 479 + 41} : RECT{346, 171, 346 + 109, 171 + 41};
     EXPECT_TRUE(EqualRect(&want, &r))

@@ -4,8 +4,10 @@
 
 #include "aygstub.h"
 #include "import_patch.h"
+#include "library_state.h"
 #include "platform/handles.h"
 #include "registry_fixture.h"
+#include "screen.h"
 #include "settings/library.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +16,7 @@
 
 namespace {
 
+using testing_support::ClientRectOf;
 using testing_support::RegistryTest;
 
 constexpr wchar_t kLargeButtonKey[] = L"SoftWare\\QEX\\Ringmosaic\\LargeBtn";
@@ -39,13 +42,6 @@ class TestPage {
   private:
     HWND window_;
 };
-
-RECT ClientRectOf(HWND page, HWND control) {
-    RECT r = {};
-    GetWindowRect(control, &r);
-    MapWindowPoints(nullptr, page, reinterpret_cast<POINT*>(&r), 2);
-    return r;
-}
 
 RECT DialogRect(HWND page, int x, int y, int cx, int cy) {
     RECT r = {x, y, x + cx, y + cy};
@@ -321,7 +317,7 @@ class FakeSheet {
 };
 
 TEST(SetSheetTitle, WritesTheFirstStaticChildAndShowsDone) {
-    g_hResInstance = Self();
+    testing_support::ResetLibraryState(Self());
     FakeSheet sheet(true);
     SetSheetTitle(sheet.page_, 500);
     EXPECT_EQ(L"Title for the test", TextOf(sheet.title_));
@@ -330,7 +326,7 @@ TEST(SetSheetTitle, WritesTheFirstStaticChildAndShowsDone) {
 }
 
 TEST(SetSheetTitle, WithoutStaticChildStillShowsDone) {
-    g_hResInstance = Self();
+    testing_support::ResetLibraryState(Self());
     FakeSheet sheet(false);
     SetSheetTitle(sheet.page_, 500);
     EXPECT_EQ(L"button", TextOf(GetWindow(sheet.window_, GW_CHILD)));

@@ -8,6 +8,7 @@
 
 #include "call_recorder.h"
 #include "language.h"
+#include "library_state.h"
 #include "registry_fixture.h"
 #include "ui_driver.h"
 
@@ -102,7 +103,7 @@ TEST_F(RelayoutSequence, AMissingTemplateIsLookedForAndNothingMoves) {
 
 TEST(SheetTitleSequence, TheFirstStaticChildTakesTheTitleThenTheDoneButtonShows) {
     const HINSTANCE self = GetModuleHandleW(nullptr);
-    g_hResInstance = self;
+    testing_support::ResetLibraryState(self);
     const HWND sheet = CreateWindowExW(0, L"Static", L"", WS_POPUP, 0, 0, 200, 200, nullptr,
                                        nullptr, self, nullptr);
     const HWND button =
@@ -145,7 +146,7 @@ class OptionsPageSequence : public RegistryTest {
   protected:
     void SetUp() override {
         RegistryTest::SetUp();
-        g_hInstance = g_hResInstance = uitest::RingmosModule();
+        testing_support::ResetLibraryState();
         // Bound before any recording starts, as it is by the time a page opens.
         testing_support::LanguageModule();
         parent_ = CreateWindowExW(0, L"Static", L"", WS_POPUP, 0, 0, 240, 320, nullptr, nullptr,

@@ -5,12 +5,14 @@
 #include "call_recorder.h"
 #include "forwarding/services_page.h"
 #include "import_patch.h"
+#include "library_state.h"
 #include "options_ui/about_page.h"
 #include "options_ui/options_page.h"
 #include "platform/desktop.h"
 #include "registry_fixture.h"
 #include "ringmos.h"
 #include "settings/library.h"
+#include "vtopt_reads.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
@@ -43,7 +45,7 @@ int WINAPI ScriptedMetrics(int index) {
 class SheetFrame : public ::testing::Test {
   protected:
     void SetUp() override {
-        g_hResInstance = GetModuleHandleW(nullptr);
+        testing_support::ResetLibraryState(GetModuleHandleW(nullptr));
         WNDCLASSW wc = {};
         wc.lpfnWndProc = OriginalFrame;
         wc.hInstance = g_hResInstance;
@@ -54,7 +56,6 @@ class SheetFrame : public ::testing::Test {
         other_ = CreateWindowExW(0, L"Static", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
                                  g_hResInstance, nullptr);
         g_passedOn.clear();
-        g_bModalPending = FALSE;
     }
     void TearDown() override {
         DestroyWindow(sheet_);
@@ -277,7 +278,7 @@ TEST(SheetAssembly, CreateVTOptTakesItsStepsInOrder) {
                                   L"QueryVideoCFAsInit", c.queryAsInit);
         testing_support::SetDword(HKEY_LOCAL_MACHINE, testing_support::kPhoneKey, L"bDBMUI",
                                   c.dbmui);
-        g_hResInstance = GetModuleHandleW(nullptr);
+        testing_support::ResetLibraryState(GetModuleHandleW(nullptr));
         g_width = 240;
         g_height = 320;
         testing_support::ImportPatch metrics(GetModuleHandleW(nullptr), "user32.dll",
@@ -298,18 +299,8 @@ TEST(SheetAssembly, CreateVTOptTakesItsStepsInOrder) {
 
         std::vector<std::string> expected;
         Append(expected, {"GetSystemMetrics(0) = 240", "GetSystemMetrics(1) = 320"});
-        Append(expected,
-               {R"(RegCreateKeyExW(HKLM, "Software\QEX") = k1)",
-                R"(RegCreateKeyExW(k1, "Phone") = k2)",
-                R"(RegQueryValueExW(k2, "bShowCallTime", 4) = 2)",
-                R"(RegQueryValueExW(k2, "bShowPhoneNum_Name", 4) = 2)",
-                R"(RegQueryValueExW(k2, "bMirrorCamera", 4) = 2)",
-                R"(RegQueryValueExW(k2, "bAcceptVideoCallMuteVideo", 4) = 2)",
-                R"(RegQueryValueExW(k2, "bMakeVideoCallMuteVideo", 4) = 2)",
-                R"(RegQueryValueExW(k2, "MuteVideo", 4) = 2)",
-                R"(RegQueryValueExW(k2, "ViewMode", 4) = 2)",
-                R"(RegQueryValueExW(k2, "PicFileName", 259) = 2)", R"(RegCloseKey(k2))",
-                R"(RegOpenKeyExW(HKLM, "System\GDI\Rotation") = 2)", R"(RegCloseKey(k1))"});
+        const std::vector<std::string> record = testing_support::EmptyVTOptReads();
+        expected.insert(expected.end(), record.begin(), record.end());
         Append(expected,
                {R"(RegCreateKeyExW(HKLM, "SoftWare\QEX\Phone") = k3)",
                 R"(RegQueryValueExW(k3, "SupportCF", 4) = 0)",

@@ -8,6 +8,7 @@
 #include "ui_shared/sheet_common.h"
 
 #include "host_process.h"
+#include "library_state.h"
 #include "live_objects.h"
 #include "registry_fixture.h"
 
@@ -32,15 +33,13 @@ class TemplateImages : public RegistryTest {
         const std::wstring path = ProgramFolder() + L"image_module\\ringmos.dll.0409.mui";
         module_ = LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
         ASSERT_NE(nullptr, module_);
-        g_hResInstance = module_;
-        g_nScreenScale = 1;
+        ResetLibraryState(module_);
         parent_ = CreateWindowExW(0, L"Static", L"", WS_POPUP, 0, 0, 240, 320, nullptr, nullptr,
                                   GetModuleHandleW(nullptr), nullptr);
         ASSERT_NE(nullptr, parent_);
     }
     void TearDown() override {
         DestroyWindow(parent_);
-        g_hResInstance = g_hInstance;
         FreeLibrary(module_);
         RegistryTest::TearDown();
     }

@@ -2,7 +2,9 @@
 // the screen.
 #include "ui_shared/title_painter.h"
 
+#include "library_state.h"
 #include "platform/handles.h"
+#include "title_host.h"
 #include "ui_shared/page_routines.h"
 #include "ui_shared/sheet_common.h"
 
@@ -14,108 +16,17 @@
 
 namespace {
 
-constexpr COLORREF kParentColour = RGB(20, 160, 40);
-constexpr int kTitleHeight = 48;
+using title_test::kParentColour;
+using title_test::kTitleHeight;
+using title_test::Picture;
+using TitlePainter = title_test::TitleTest;
 
-HBRUSH ParentBrush() {
-    static const HBRUSH brush = CreateSolidBrush(kParentColour);
-    return brush;
-}
-
-LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_CTLCOLORSTATIC)
-        return reinterpret_cast<LRESULT>(ParentBrush());
-    return DefWindowProcW(window, message, wParam, lParam);
-}
-
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<COLORREF> pixels;
-    COLORREF at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
-};
-
-class TitlePainter : public ::testing::Test {
+class PageThemeDefaults : public ::testing::Test {
   protected:
-    void SetUp() override {
-        WNDCLASSW wc = {};
-        wc.lpfnWndProc = HostProc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.lpszClassName = L"TitleHost";
-        RegisterClassW(&wc);
-        width_ = GetSystemMetrics(SM_CXSCREEN);
-        host_ = CreateWindowExW(WS_EX_TOPMOST, L"TitleHost", L"", WS_POPUP | WS_VISIBLE, 0, 0,
-                                width_, 100, nullptr, nullptr, wc.hInstance, nullptr);
-        title_ =
-            CreateWindowExW(0, L"Static", L"", WS_CHILD | WS_VISIBLE, 0, 0, width_, kTitleHeight,
-                            host_, reinterpret_cast<HMENU>(kTitleControlId), wc.hInstance, nullptr);
-        saved_ = reinterpret_cast<WNDPROC>(
-            SetWindowLongPtrW(title_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(TitleStaticProc)));
-        savedScale_ = g_nScreenScale;
-        savedTheme_ = g_PageTheme;
-    }
-    void TearDown() override {
-        g_nScreenScale = savedScale_;
-        g_PageTheme = savedTheme_;
-        SetWindowLongPtrW(title_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(saved_));
-        DestroyWindow(host_);
-    }
-
-    Picture Paint(const wchar_t* text) {
-        SetWindowTextW(title_, text);
-        RedrawWindow(title_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-        GdiFlush();
-        return Capture();
-    }
-
-    // The window's pixels as the screen shows them; the title's unless told.
-    Picture Capture(HWND window = nullptr) {
-        const HWND shown = window != nullptr ? window : title_;
-        Picture p;
-        p.width = width_;
-        p.height = kTitleHeight;
-        BITMAPINFO info = {};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = p.width;
-        info.bmiHeader.biHeight = -p.height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        void* bits = nullptr;
-        const handles::WindowDC screen(shown);
-        const handles::MemoryDC memory(CreateCompatibleDC(screen.get()));
-        const handles::Bitmap dib(
-            CreateDIBSection(screen.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-        const handles::SelectedObject selected(memory.get(), dib.get());
-        BitBlt(memory.get(), 0, 0, p.width, p.height, screen.get(), 0, 0, SRCCOPY);
-        GdiFlush();
-        const auto* raw = static_cast<const DWORD*>(bits);
-        for (int i = 0; i < p.width * p.height; ++i)
-            p.pixels.push_back(RGB((raw[i] >> 16) & 0xFF, (raw[i] >> 8) & 0xFF, raw[i] & 0xFF));
-        return p;
-    }
-
-    // Rows and columns holding anything but the background, above the rule.
-    static RECT Ink(const Picture& p, COLORREF background) {
-        RECT r = {p.width, p.height, -1, -1};
-        for (int y = 0; y < p.height - 1; ++y)
-            for (int x = 0; x < p.width; ++x)
-                if (p.at(x, y) != background) {
-                    r.left = std::min<LONG>(r.left, x);
-                    r.top = std::min<LONG>(r.top, y);
-                    r.right = std::max<LONG>(r.right, x + 1);
-                    r.bottom = std::max<LONG>(r.bottom, y + 1);
-                }
-        return r;
-    }
-
-    int width_ = 0;
-    HWND host_ = nullptr, title_ = nullptr;
-    WNDPROC saved_ = nullptr;
-    int savedScale_ = 1;
-    PageTheme savedTheme_{nullptr};
+    void SetUp() override { testing_support::ResetLibraryState(); }
 };
 
 TEST_F(TitlePainter, DrawsTextInHighlightOverTheParentsBrushWithARuleBelow) {
-    g_nScreenScale = 1;
     const Picture p = Paint(L"Forwarding");
     EXPECT_EQ(kParentColour, p.at(1, 1));
     EXPECT_EQ(kParentColour, p.at(width_ - 1, kTitleHeight - 3));
@@ -134,7 +45,6 @@ TEST_F(TitlePainter, DrawsTextInHighlightOverTheParentsBrushWithARuleBelow) {
 }
 
 TEST_F(TitlePainter, FontIsTwiceAsHighAtScaleTwo) {
-    g_nScreenScale = 1;
     const RECT small = Ink(Paint(L"Hg"), kParentColour);
     g_nScreenScale = 2;
     const RECT large = Ink(Paint(L"Hg"), kParentColour);
@@ -144,7 +54,6 @@ TEST_F(TitlePainter, FontIsTwiceAsHighAtScaleTwo) {
 }
 
 TEST_F(TitlePainter, ALongTitleEndsInAnEllipsisAtAWordBoundary) {
-    g_nScreenScale = 1;
     std::wstring longTitle = L"Forward video calls when busy and when there is no answer";
     for (int i = 0; i < 3; ++i)
         longTitle += L" and more words";
@@ -231,7 +140,7 @@ TEST_F(TitlePainter, OtherMessagesGoToTheDefaultProcedure) {
     EXPECT_STREQ(L"kept", text);
 }
 
-TEST(PageThemeDefaults, AreTheSystemColoursAndFixedMetrics) {
+TEST_F(PageThemeDefaults, AreTheSystemColoursAndFixedMetrics) {
     const HWND owner = reinterpret_cast<HWND>(0x1234);
     PageTheme theme(owner);
     EXPECT_EQ(owner, theme.hwndOwner);
@@ -256,7 +165,7 @@ TEST(PageThemeDefaults, AreTheSystemColoursAndFixedMetrics) {
     EXPECT_EQ(GetSysColor(COLOR_HIGHLIGHT), g_PageTheme.crText);
 }
 
-TEST(PageThemeDefaults, SetTitleBoldChangesTheGlobalWeight) {
+TEST_F(PageThemeDefaults, SetTitleBoldChangesTheGlobalWeight) {
     PageTheme::SetTitleBold(FALSE);
     EXPECT_EQ(400, g_PageTheme.nTitleWeight);
     PageTheme::SetTitleBold(TRUE);

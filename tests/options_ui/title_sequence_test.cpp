@@ -6,6 +6,7 @@
 #include "ui_shared/title_painter.h"
 
 #include "call_recorder.h"
+#include "title_host.h"
 
 #include <gtest/gtest.h>
 
@@ -16,19 +17,6 @@
 using namespace testing_support;
 
 namespace {
-
-constexpr int kTitleHeight = 40;
-
-HBRUSH HostBrush() {
-    static const HBRUSH brush = CreateSolidBrush(RGB(20, 160, 40));
-    return brush;
-}
-
-LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_CTLCOLORSTATIC)
-        return reinterpret_cast<LRESULT>(HostBrush());
-    return DefWindowProcW(window, message, wParam, lParam);
-}
 
 std::string Hex(COLORREF colour) {
     char text[16];
@@ -58,40 +46,9 @@ struct PaintCase {
     const char* quoted;
 };
 
-class TitleSequence : public ::testing::Test {
+class TitleSequence : public title_test::TitleTest {
   protected:
-    void SetUp() override {
-        WNDCLASSW wc = {};
-        wc.lpfnWndProc = HostProc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.lpszClassName = L"TitleSequenceHost";
-        RegisterClassW(&wc);
-        width_ = GetSystemMetrics(SM_CXSCREEN);
-        host_ = CreateWindowExW(WS_EX_TOPMOST, wc.lpszClassName, L"", WS_POPUP | WS_VISIBLE, 0, 0,
-                                width_, 100, nullptr, nullptr, wc.hInstance, nullptr);
-        // Narrower than the screen: the text may still run to its edge.
-        title_ = CreateWindowExW(0, L"Static", L"", WS_CHILD | WS_VISIBLE, 0, 0, width_ / 2,
-                                 kTitleHeight, host_, reinterpret_cast<HMENU>(kTitleControlId),
-                                 wc.hInstance, nullptr);
-        saved_ = reinterpret_cast<WNDPROC>(
-            SetWindowLongPtrW(title_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(TitleStaticProc)));
-        savedScale_ = g_nScreenScale;
-        savedTheme_ = g_PageTheme;
-        HostBrush();
-        UpdateWindow(host_);
-    }
-    void TearDown() override {
-        g_nScreenScale = savedScale_;
-        g_PageTheme = savedTheme_;
-        SetWindowLongPtrW(title_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(saved_));
-        DestroyWindow(host_);
-    }
-
-    HWND host_ = nullptr, title_ = nullptr;
-    WNDPROC saved_ = nullptr;
-    int width_ = 0;
-    int savedScale_ = 1;
-    PageTheme savedTheme_{nullptr};
+    TitleSequence() : TitleTest(2) {}
 };
 
 TEST_F(TitleSequence, APaintMakesSelectsPutsBackAndDeletesInItsOrder) {
@@ -102,8 +59,8 @@ TEST_F(TitleSequence, APaintMakesSelectsPutsBackAndDeletesInItsOrder) {
     };
     const std::string w = std::to_string(width_);
     const std::string half = std::to_string(width_ / 2);
-    const std::string h = std::to_string(kTitleHeight);
-    const std::string rule = std::to_string(kTitleHeight - 1);
+    const std::string h = std::to_string(title_test::kTitleHeight);
+    const std::string rule = std::to_string(title_test::kTitleHeight - 1);
     const std::string quality = std::to_string(GetFontQuality());
     for (const PaintCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -154,7 +111,7 @@ TEST_F(TitleSequence, APaintMakesSelectsPutsBackAndDeletesInItsOrder) {
         ASSERT_TRUE(recorder.active());
         recorder.name(title_, "title");
         recorder.name(host_, "host");
-        recorder.name(HostBrush(), "parent");
+        recorder.name(title_test::ParentBrush(), "parent");
         InvalidateRect(title_, nullptr, FALSE);
         UpdateWindow(title_);
         EXPECT_TRUE(SequenceIs(recorder.calls(), expected));

@@ -5,6 +5,7 @@
 #include "import_patch.h"
 #include "registry_fixture.h"
 #include "ringmos.h"
+#include "vtopt_reads.h"
 
 #include <string>
 #include <utility>
@@ -97,16 +98,7 @@ const std::vector<SequenceCase>& Cases() {
          Empty,
          {},
          [] { GetVTOptSetting(&g_record); },
-         {R"(RegCreateKeyExW(HKLM, "Software\QEX") = k1)", R"(RegCreateKeyExW(k1, "Phone") = k2)",
-          R"(RegQueryValueExW(k2, "bShowCallTime", 4) = 2)",
-          R"(RegQueryValueExW(k2, "bShowPhoneNum_Name", 4) = 2)",
-          R"(RegQueryValueExW(k2, "bMirrorCamera", 4) = 2)",
-          R"(RegQueryValueExW(k2, "bAcceptVideoCallMuteVideo", 4) = 2)",
-          R"(RegQueryValueExW(k2, "bMakeVideoCallMuteVideo", 4) = 2)",
-          R"(RegQueryValueExW(k2, "MuteVideo", 4) = 2)",
-          R"(RegQueryValueExW(k2, "ViewMode", 4) = 2)",
-          R"(RegQueryValueExW(k2, "PicFileName", 259) = 2)", R"(RegCloseKey(k2))",
-          R"(RegOpenKeyExW(HKLM, "System\GDI\Rotation") = 2)", R"(RegCloseKey(k1))"}},
+         EmptyVTOptReads()},
         {"GetVTOptSetting with the rotation key, Phone key failing",
          RotationKey,
          {{R"(RegCreateKeyExW(k1, "Phone"))", kDenied, -1}},

@@ -1416,18 +1416,21 @@ void CallRecorder::answerBoxes(std::vector<int> answers) {
     g_state->boxAnswers.assign(answers.rbegin(), answers.rend());
 }
 
-bool CallRecorder::waitForCalls(size_t n, DWORD timeoutMs) {
+::testing::AssertionResult CallRecorder::waitForCalls(size_t n, DWORD timeoutMs) {
     const DWORD start = GetTickCount();
     for (;;) {
+        size_t recorded = 0;
         {
             Locked locked;
-            if (g_state->entries.size() >= n)
-                return true;
+            recorded = g_state->entries.size();
         }
+        if (recorded >= n)
+            return ::testing::AssertionSuccess();
         const DWORD spent = GetTickCount() - start;
         if (spent >= timeoutMs ||
             WaitForSingleObject(g_state->grown, timeoutMs - spent) == WAIT_TIMEOUT)
-            return false;
+            return ::testing::AssertionFailure() << "waited " << timeoutMs << " ms for " << n
+                                                 << " recorded calls, " << recorded << " came";
     }
 }
 

@@ -76,8 +76,9 @@ class CallRecorder {
     // for beyond the answers returns IDCANCEL and fails the test.
     void answerBoxes(std::vector<int> answers);
 
-    // Waits, without polling, until at least n calls are recorded; false after timeoutMs.
-    bool waitForCalls(size_t n, DWORD timeoutMs = 5000);
+    // Waits, without polling, until at least n calls are recorded; after timeoutMs, a failure
+    // naming how many came.
+    ::testing::AssertionResult waitForCalls(size_t n, DWORD timeoutMs = 5000);
     // Timed waits (a finite timeout other than 0) wait for their object, or until pass() lets
     // one of them run out, instead of for their time.
     void holdTimedWaits();

@@ -25,4 +25,12 @@ inline int ExpectedScale() {
                : 1;
 }
 
+// A control's rectangle in the client coordinates of the window that holds it.
+inline RECT ClientRectOf(HWND window, HWND control) {
+    RECT r = {};
+    GetWindowRect(control, &r);
+    MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
 } // namespace testing_support

@@ -71,10 +71,12 @@ BOOL CALLBACK CloseFront(HWND window, LPARAM param) {
     return TRUE;
 }
 
+// A window's class, text and state, read without sending it anything: its thread may not
+// answer.
 BOOL CALLBACK Describe(HWND window, LPARAM param) {
     wchar_t cls[64] = {}, text[64] = {};
     GetClassNameW(window, cls, 64);
-    GetWindowTextW(window, text, 64);
+    InternalGetWindowText(window, text, 64);
     char line[200];
     std::snprintf(line, sizeof line, " [%ls \"%ls\"%s%s]", cls, text,
                   IsWindowVisible(window) ? "" : " hidden",
@@ -83,24 +85,70 @@ BOOL CALLBACK Describe(HWND window, LPARAM param) {
     return TRUE;
 }
 
+std::string WindowName(HWND window) {
+    std::string name;
+    Describe(window, reinterpret_cast<LPARAM>(&name));
+    return name;
+}
+
+// A message to a window of the windows' thread, as the test's own calls send them: one that
+// is not answered in time fails the test, naming the message and the window.
+LRESULT Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    DWORD_PTR result = 0;
+    if (SendMessageTimeoutW(window, message, wParam, lParam, SMTO_NORMAL, kWaitMs, &result) == 0 &&
+        IsWindow(window))
+        ADD_FAILURE() << "message " << message << " to" << WindowName(window) << " not answered in "
+                      << kWaitMs << " ms";
+    return static_cast<LRESULT>(result);
+}
+
 } // namespace
+
+class UiThread::Waiting {
+  public:
+    Waiting(UiThread& thread, std::string what) : thread_(thread) {
+        const std::lock_guard<std::mutex> lock(thread_.waitingLock_);
+        if (thread_.waitingFor_.empty()) {
+            thread_.waitingFor_ = std::move(what);
+            named_ = true;
+        }
+    }
+    Waiting(const Waiting&) = delete;
+    Waiting& operator=(const Waiting&) = delete;
+    ~Waiting() {
+        if (!named_)
+            return;
+        const std::lock_guard<std::mutex> lock(thread_.waitingLock_);
+        thread_.waitingFor_.clear();
+    }
+
+  private:
+    UiThread& thread_;
+    bool named_ = false;
+};
 
 UiThread::UiThread(std::function<void()> work)
     : work_(std::move(work)), desktop_(GetThreadDesktop(GetCurrentThreadId())),
       started_(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
       activity_(CreateEventW(nullptr, FALSE, FALSE, nullptr)),
-      settled_(CreateEventW(nullptr, FALSE, FALSE, nullptr)) {
+      settled_(CreateEventW(nullptr, FALSE, FALSE, nullptr)),
+      finished_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
     thread_.reset(CreateThread(nullptr, 0, Run, this, 0, &id_));
     if (!thread_)
         return;
+    watch_.reset(CreateThread(nullptr, 0, Watch, this, 0, nullptr));
     // Markers can be posted once the thread has its queue.
     const HANDLE ready[] = {started_.get(), thread_.get()};
     WaitAny(ready, 2, GetTickCount() + kWaitMs);
 }
 
 UiThread::~UiThread() {
-    if (!thread_ || end())
+    if (!thread_ || end()) {
+        SetEvent(finished_.get());
+        if (watch_)
+            WaitForSingleObject(watch_.get(), INFINITE);
         return;
+    }
     std::string windows;
     EnumThreadWindows(id_, Describe, reinterpret_cast<LPARAM>(&windows));
     if (testing::UnitTest::GetInstance()->current_test_info() != nullptr)
@@ -111,6 +159,33 @@ UiThread::~UiThread() {
     std::fflush(stdout);
     std::fflush(stderr);
     TerminateProcess(GetCurrentProcess(), 1);
+}
+
+DWORD WINAPI UiThread::Watch(void* self) {
+    auto* t = static_cast<UiThread*>(self);
+    if (WaitForSingleObject(t->finished_.get(), kLifeMs) != WAIT_TIMEOUT)
+        return 0;
+    // The windows are listed on the desktop they were made on.
+    SetThreadDesktop(t->desktop_);
+    std::string waiting;
+    {
+        const std::lock_guard<std::mutex> lock(t->waitingLock_);
+        waiting = t->waitingFor_;
+    }
+    if (waiting.empty())
+        waiting = "the test's own call to a window of the thread, which does not answer";
+    std::string windows;
+    EnumThreadWindows(t->id_, Describe, reinterpret_cast<LPARAM>(&windows));
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    const std::string name =
+        test != nullptr ? std::string(test->test_suite_name()) + "." + test->name() : "the test";
+    std::fprintf(stdout,
+                 "\n%s: not done within %lu ms, waiting for %s; the windows' thread has%s\n",
+                 name.c_str(), kLifeMs, waiting.c_str(), windows.c_str());
+    std::fflush(stdout);
+    std::fflush(stderr);
+    TerminateProcess(GetCurrentProcess(), 1);
+    return 1;
 }
 
 DWORD WINAPI UiThread::Run(void* self) {
@@ -152,6 +227,7 @@ LRESULT CALLBACK UiThread::Handled(int code, WPARAM wParam, LPARAM lParam) {
 }
 
 bool UiThread::wait(DWORD timeoutMs) {
+    const Waiting waiting(*this, "the windows' work to return");
     const HANDLE thread[] = {thread_.get()};
     return WaitAny(thread, 1, GetTickCount() + timeoutMs) == 0;
 }
@@ -169,10 +245,12 @@ bool UiThread::settleBy(DWORD deadline) {
 }
 
 bool UiThread::settle(DWORD timeoutMs) {
+    const Waiting waiting(*this, "the windows to handle what they were sent");
     return settleBy(GetTickCount() + timeoutMs);
 }
 
 bool UiThread::until(const std::function<bool()>& condition, DWORD timeoutMs) {
+    const Waiting waiting(*this, "the test's condition to hold");
     const DWORD deadline = GetTickCount() + timeoutMs;
     const HANDLE events[] = {activity_.get(), thread_.get()};
     while (!condition()) {
@@ -185,6 +263,7 @@ bool UiThread::until(const std::function<bool()>& condition, DWORD timeoutMs) {
 }
 
 bool UiThread::end(DWORD timeoutMs) {
+    const Waiting waiting(*this, "the windows to close and the work to return");
     const DWORD deadline = GetTickCount() + timeoutMs;
     const HANDLE events[] = {thread_.get(), activity_.get()};
     while (WaitForSingleObject(thread_.get(), 0) == WAIT_TIMEOUT) {
@@ -213,25 +292,30 @@ int UiThread::count(const std::function<bool(HWND)>& match) const {
 }
 
 HWND UiThread::waitForWindow(const std::function<bool(HWND)>& match, DWORD timeoutMs) {
+    const Waiting waiting(*this, "a window the test looks for");
     HWND found = nullptr;
     until([&] { return (found = find(match)) != nullptr; }, timeoutMs);
     return found;
 }
 
 HWND UiThread::waitForWindowWith(int controlId, DWORD timeoutMs) {
+    const Waiting waiting(*this, "a window with control " + std::to_string(controlId));
     return waitForWindow([controlId](HWND w) { return Descendant(w, controlId) != nullptr; },
                          timeoutMs);
 }
 
 HWND UiThread::waitForRetryBox(DWORD timeoutMs) {
+    const Waiting waiting(*this, "a message box with Retry");
     return waitForWindow(IsRetryBox, timeoutMs);
 }
 
 HWND UiThread::waitForDialog(DWORD timeoutMs) {
+    const Waiting waiting(*this, "a window without Retry");
     return waitForWindow([](HWND w) { return !IsRetryBox(w); }, timeoutMs);
 }
 
 bool UiThread::waitGone(HWND window, DWORD timeoutMs) {
+    const Waiting waiting(*this, "the window" + WindowName(window) + " to go");
     return until([window] { return !IsWindow(window) || !IsWindowVisible(window); }, timeoutMs);
 }
 
@@ -273,7 +357,7 @@ HWND Control(HWND top, int id) {
 }
 
 bool Checked(HWND top, int id) {
-    return SendMessageW(Control(top, id), BM_GETCHECK, 0, 0) == BST_CHECKED;
+    return Send(Control(top, id), BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
 bool Enabled(HWND top, int id) {
@@ -282,13 +366,12 @@ bool Enabled(HWND top, int id) {
 
 void Click(HWND top, int id) {
     HWND box = Control(top, id);
-    SendMessageW(box, BM_SETCHECK, Checked(top, id) ? BST_UNCHECKED : BST_CHECKED, 0);
-    SendMessageW(GetParent(box), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
-                 reinterpret_cast<LPARAM>(box));
+    Send(box, BM_SETCHECK, Checked(top, id) ? BST_UNCHECKED : BST_CHECKED, 0);
+    Send(GetParent(box), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(box));
 }
 
 void Type(HWND top, int id, const wchar_t* text) {
-    SendMessageW(Control(top, id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
+    Send(Control(top, id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
 }
 
 void Done(HWND sheet) {

@@ -8,12 +8,17 @@
 
 #include <atomic>
 #include <functional>
+#include <mutex>
 #include <string>
 
 namespace uitest {
 
 // What a user would see at once is given this long.
 constexpr DWORD kWaitMs = 5000;
+// A windows' thread and the test that drives it are given this long together. Past it the test
+// program ends at once, naming the test, what the test was waiting for and the windows left:
+// a window that stops answering blocks the test's own calls to it, which no wait can bound.
+constexpr DWORD kLifeMs = 15000;
 
 // Runs the work on a thread drawing on the test's desktop. Every wait on it is woken by what
 // the thread does (hooks on its messages tell), never by a clock, and every wait is bounded.
@@ -57,13 +62,19 @@ class UiThread {
     static DWORD WINAPI Run(void* self);
     static LRESULT CALLBACK Retrieved(int code, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK Handled(int code, WPARAM wParam, LPARAM lParam);
+    static DWORD WINAPI Watch(void* self);
     bool settleBy(DWORD deadline);
+    // Names the wait in progress for the watch; the outermost of nested waits names it.
+    class Waiting;
 
     std::function<void()> work_;
     HDESK desktop_;
     handles::KernelHandle started_, activity_, settled_, thread_;
     std::atomic<LONG> markersPosted_{0}, markersSeen_{0};
     DWORD id_ = 0;
+    std::mutex waitingLock_;
+    std::string waitingFor_;
+    handles::KernelHandle finished_, watch_;
 };
 
 // Message boxes are told from the dialogs by their Retry button.
