@@ -17,7 +17,9 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -43,6 +45,9 @@ constexpr Wording kWordings[] = {
     {0x0409, L"Video Call Options", L"Cancel", L"Options", L"Call forwarding"},
     {0x0407, L"Videoanruf-Optionen", L"Abbrechen", L"Optionen", L"Rufumleitung"},
     {0x0411, L"テレビ電話の設定", L"キャンセル", L"オプション", L"着信転送"},
+    {0x0412, L"영상통화 설정", L"취소", L"옵션", L"착신전환"},
+    {0x0804, L"视频通话设置", L"取消", L"选项", L"呼叫转移"},
+    {0x0404, L"視訊通話設定", L"取消", L"選項", L"來電轉接"},
 };
 const Wording* Expected() {
     for (const Wording& w : kWordings) {
@@ -135,8 +140,13 @@ TEST_F(Language, TheSheetsSpeakTheBoundModulesLanguage) {
 // Every font the library makes, on every page and in both looks of the templates' fonts, has
 // the quality of the user-interface language.
 TEST_F(Language, EveryFontTheLibraryMakesHasTheLanguagesQuality) {
+    // Chinese (Taiwan), Japanese, Korean and Chinese (PRC): the languages of dense glyphs.
+    constexpr LANGID kSmoothed[] = {0x0404, 0x0411, 0x0412, 0x0804};
+    const LANGID language = GetUserDefaultUILanguage();
     const BYTE expected =
-        GetUserDefaultUILanguage() == 0x0411 ? ANTIALIASED_QUALITY : CLEARTYPE_QUALITY;
+        std::find(std::begin(kSmoothed), std::end(kSmoothed), language) != std::end(kSmoothed)
+            ? ANTIALIASED_QUALITY
+            : CLEARTYPE_QUALITY;
     ImportPatch create(GetModuleHandleW(nullptr), "gdi32.dll", "CreateFontIndirectW",
                        reinterpret_cast<void*>(&RecordingCreateFont));
     ASSERT_TRUE(create.active());
