@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cwchar>
 #include <iterator>
 #include <memory>
 #include <mutex>
@@ -312,6 +313,49 @@ TEST_F(Language, DenseGlyphsAreLargeAndSmoothed) {
     const int inked = Counted(drawn, Inked);
     ASSERT_GT(inked, 0);
     EXPECT_GT(Counted(drawn, Grey), inked / 4) << "of " << inked << " inked pixels";
+    EXPECT_TRUE(Close());
+}
+
+// Han characters take different forms in Japan, Korea, the PRC and Taiwan: the templates' text
+// draws in the face of the collection made for the user-interface language. The sample's first
+// character is drawn alike by no two of the Chinese and Japanese faces.
+TEST_F(Language, TemplateTextDrawsInTheLanguagesOwnFace) {
+    struct Face {
+        LANGID language;
+        const wchar_t* face;
+    };
+    constexpr Face kFaces[] = {{0x0411, L"Noto Sans CJK JP"},
+                               {0x0412, L"Noto Sans CJK KR"},
+                               {0x0804, L"Noto Sans CJK SC"},
+                               {0x0404, L"Noto Sans CJK TC"}};
+    const LANGID language = GetUserDefaultUILanguage();
+    const auto own = std::find_if(std::begin(kFaces), std::end(kFaces),
+                                  [&](const Face& f) { return f.language == language; });
+    if (own == std::end(kFaces))
+        GTEST_SKIP() << "the language draws no Han characters";
+    ASSERT_NE(nullptr, OpenOptions());
+    const auto font =
+        reinterpret_cast<HFONT>(SendDlgItemMessageW(Page(), IDC_MIRROR, WM_GETFONT, 0, 0));
+    ASSERT_NE(nullptr, font);
+    LOGFONTW template_ = {};
+    ASSERT_EQ(static_cast<int>(sizeof template_), GetObjectW(font, sizeof template_, &template_));
+    const std::wstring sample = L"\u9AA8\u76F4";
+    const std::vector<BYTE> drawn = Drawn(font, sample);
+    ASSERT_FALSE(drawn.empty());
+    int differing = 0;
+    for (const Face& face : kFaces) {
+        LOGFONTW named = template_;
+        wcsncpy(named.lfFaceName, face.face, LF_FACESIZE - 1);
+        const handles::Font namedFont(CreateFontIndirectW(&named));
+        ASSERT_TRUE(namedFont);
+        const bool alike = Drawn(namedFont.get(), sample) == drawn;
+        if (&face == own)
+            EXPECT_TRUE(alike) << "the text does not draw in the language's face";
+        else
+            differing += alike ? 0 : 1;
+    }
+    // Japanese and Korean share the first character's form; each Chinese face has its own.
+    EXPECT_GE(differing, 2) << "the sample does not tell the faces apart";
     EXPECT_TRUE(Close());
 }
 
