@@ -4,8 +4,9 @@
 find_program(LOCALEDEF localedef REQUIRED)
 set(RINGMOS_LOCALES ${CMAKE_BINARY_DIR}/locales)
 set(locale_outputs)
-# The three languages, a German variant that has no module of its own and a language without one.
-foreach(locale en_US de_DE ja_JP de_CH fr_FR)
+# The languages of the modules, a German variant that has no module of its own and a language
+# without one.
+foreach(locale en_US de_DE ja_JP ko_KR zh_CN zh_TW de_CH fr_FR)
     set(out ${RINGMOS_LOCALES}/${locale}.UTF-8)
     add_custom_command(OUTPUT ${out}/LC_CTYPE
         COMMAND ${CMAKE_COMMAND} -E make_directory ${RINGMOS_LOCALES}
@@ -17,12 +18,13 @@ endforeach()
 add_custom_target(ringmos_locales ALL DEPENDS ${locale_outputs})
 
 # locale_environment(VARIABLE LANGUAGE): the environment of a program that runs in LANGUAGE,
-# en, de or ja, or one of the locales above by name (de_CH).
+# en, de, ja or ko, or one of the locales above by name (zh_CN, zh_TW, de_CH).
 function(locale_environment variable language)
     set(locale ${language})
     set(en en_US)
     set(de de_DE)
     set(ja ja_JP)
+    set(ko ko_KR)
     if(DEFINED ${language})
         set(locale ${${language}})
     endif()

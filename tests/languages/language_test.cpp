@@ -18,7 +18,10 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cwchar>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -44,6 +47,9 @@ constexpr Wording kWordings[] = {
     {0x0409, L"Video Call Options", L"Cancel", L"Options", L"Call forwarding"},
     {0x0407, L"Videoanruf-Optionen", L"Abbrechen", L"Optionen", L"Rufumleitung"},
     {0x0411, L"テレビ電話の設定", L"キャンセル", L"オプション", L"着信転送"},
+    {0x0412, L"영상통화 설정", L"취소", L"옵션", L"착신전환"},
+    {0x0804, L"视频通话设置", L"取消", L"选项", L"呼叫转移"},
+    {0x0404, L"視訊通話設定", L"取消", L"選項", L"來電轉接"},
 };
 const Wording* Expected() {
     for (const Wording& w : kWordings) {
@@ -136,8 +142,13 @@ TEST_F(Language, TheSheetsSpeakTheBoundModulesLanguage) {
 // Every font the library makes, on every page and in both looks of the templates' fonts, has
 // the quality of the user-interface language.
 TEST_F(Language, EveryFontTheLibraryMakesHasTheLanguagesQuality) {
+    // Chinese (Taiwan), Japanese, Korean and Chinese (PRC): the languages of dense glyphs.
+    constexpr LANGID kSmoothed[] = {0x0404, 0x0411, 0x0412, 0x0804};
+    const LANGID language = GetUserDefaultUILanguage();
     const BYTE expected =
-        GetUserDefaultUILanguage() == 0x0411 ? ANTIALIASED_QUALITY : CLEARTYPE_QUALITY;
+        std::find(std::begin(kSmoothed), std::end(kSmoothed), language) != std::end(kSmoothed)
+            ? ANTIALIASED_QUALITY
+            : CLEARTYPE_QUALITY;
     ImportPatch create(GetModuleHandleW(nullptr), "gdi32.dll", "CreateFontIndirectW",
                        reinterpret_cast<void*>(&RecordingCreateFont));
     ASSERT_TRUE(create.active());
@@ -303,6 +314,49 @@ TEST_F(Language, DenseGlyphsAreLargeAndSmoothed) {
     const int inked = Counted(drawn, Inked);
     ASSERT_GT(inked, 0);
     EXPECT_GT(Counted(drawn, Grey), inked / 4) << "of " << inked << " inked pixels";
+    EXPECT_TRUE(Close());
+}
+
+// Han characters take different forms in Japan, Korea, the PRC and Taiwan: the templates' text
+// draws in the face of the collection made for the user-interface language. The sample's first
+// character is drawn alike by no two of the Chinese and Japanese faces.
+TEST_F(Language, TemplateTextDrawsInTheLanguagesOwnFace) {
+    struct Face {
+        LANGID language;
+        const wchar_t* face;
+    };
+    constexpr Face kFaces[] = {{0x0411, L"Noto Sans CJK JP"},
+                               {0x0412, L"Noto Sans CJK KR"},
+                               {0x0804, L"Noto Sans CJK SC"},
+                               {0x0404, L"Noto Sans CJK TC"}};
+    const LANGID language = GetUserDefaultUILanguage();
+    const auto own = std::find_if(std::begin(kFaces), std::end(kFaces),
+                                  [&](const Face& f) { return f.language == language; });
+    if (own == std::end(kFaces))
+        GTEST_SKIP() << "the language draws no Han characters";
+    ASSERT_NE(nullptr, OpenOptions());
+    const auto font =
+        reinterpret_cast<HFONT>(SendDlgItemMessageW(Page(), IDC_MIRROR, WM_GETFONT, 0, 0));
+    ASSERT_NE(nullptr, font);
+    LOGFONTW template_ = {};
+    ASSERT_EQ(static_cast<int>(sizeof template_), GetObjectW(font, sizeof template_, &template_));
+    const std::wstring sample = L"\u9AA8\u76F4";
+    const std::vector<BYTE> drawn = Drawn(font, sample);
+    ASSERT_FALSE(drawn.empty());
+    int differing = 0;
+    for (const Face& face : kFaces) {
+        LOGFONTW named = template_;
+        wcsncpy(named.lfFaceName, face.face, LF_FACESIZE - 1);
+        const handles::Font namedFont(CreateFontIndirectW(&named));
+        ASSERT_TRUE(namedFont);
+        const bool alike = Drawn(namedFont.get(), sample) == drawn;
+        if (&face == own)
+            EXPECT_TRUE(alike) << "the text does not draw in the language's face";
+        else
+            differing += alike ? 0 : 1;
+    }
+    // Japanese and Korean share the first character's form; each Chinese face has its own.
+    EXPECT_GE(differing, 2) << "the sample does not tell the faces apart";
     EXPECT_TRUE(Close());
 }
 

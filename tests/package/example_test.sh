@@ -15,8 +15,8 @@ example="$BUILD/example"
 rm -rf "$plain" "$BUILD/packages" "$scratch" "$example"
 cmake --install "$BUILD" --prefix "$plain" >/dev/null
 installed=$(cd "$plain" && find . -type f | sort | tr '\n' ' ')
-expected="./bin/ringmos.dll ./bin/ringmos.dll.0407.mui ./bin/ringmos.dll.0409.mui ./bin/ringmos.dll.0411.mui \
-./bin/ringmos.dll.debug ./include/ringmos.h ./lib/cmake/ringmos/ringmosConfig.cmake \
+expected="./bin/ringmos.dll ./bin/ringmos.dll.0404.mui ./bin/ringmos.dll.0407.mui ./bin/ringmos.dll.0409.mui \
+./bin/ringmos.dll.0411.mui ./bin/ringmos.dll.0412.mui ./bin/ringmos.dll.0804.mui ./bin/ringmos.dll.debug ./include/ringmos.h ./lib/cmake/ringmos/ringmosConfig.cmake \
 ./lib/cmake/ringmos/ringmosConfigVersion.cmake ./lib/libringmos.a ./lib/ringmos.def "
 if [ "$installed" != "$expected" ]; then
     echo "cmake --install installed: $installed" >&2
@@ -44,8 +44,8 @@ if [ "$found" != "$prefix/lib/cmake/ringmos" ]; then
     exit 1
 fi
 cmake --build "$example" >/dev/null
-for file in ringmos.dll aygshell.dll coredll.dll QEX3GVT.dll ringmos.dll.0407.mui ringmos.dll.0409.mui \
-    ringmos.dll.0411.mui; do
+for file in ringmos.dll aygshell.dll coredll.dll QEX3GVT.dll ringmos.dll.0404.mui ringmos.dll.0407.mui \
+    ringmos.dll.0409.mui ringmos.dll.0411.mui ringmos.dll.0412.mui ringmos.dll.0804.mui; do
     cmp "$prefix/bin/$file" "$example/$file"
 done
 imports=$("$root/scripts/pe-info" dlls "$example/phone_app.exe")

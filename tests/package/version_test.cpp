@@ -63,7 +63,8 @@ DWORD High(int major, int minor) {
 TEST(VersionResources, EveryModuleCarriesTheProjectsVersion) {
     for (const wchar_t* module :
          {L"ringmos.dll", L"aygshell.dll", L"coredll.dll", L"QEX3GVT.dll", L"ringmos.dll.0409.mui",
-          L"ringmos.dll.0407.mui", L"ringmos.dll.0411.mui"}) {
+          L"ringmos.dll.0407.mui", L"ringmos.dll.0411.mui", L"ringmos.dll.0412.mui",
+          L"ringmos.dll.0804.mui", L"ringmos.dll.0404.mui"}) {
         SCOPED_TRACE(testing::Message() << std::string(module, module + wcslen(module)));
         VersionResource resource;
         ASSERT_TRUE(resource.read(testing_support::ProgramFolder() + module));
