@@ -736,7 +736,12 @@ TEST_F(OptionsSheet, WithTemplateFontsNoLabelFontIsMade) {
     EXPECT_EQ(1, Cancel());
 }
 
-// The About page's large-button rows and logo stand where AboutLargeLayout puts them.
+// The About page's large-button rows and logo stand where AboutLargeLayout puts them, in pixels
+// of the 480 x 800 and 800 x 480 screens it is made for; elsewhere they stand where they fall.
+bool IsLargeTableScreen() {
+    const int w = ScreenWidth(), h = ScreenHeight();
+    return (w == 480 && h == 800) || (w == 800 && h == 480);
+}
 constexpr const char kLargeTable[] = "screen pixels of AboutLargeLayout";
 const std::initializer_list<testing_support::Exemption> kLargeRows = {
     {0, kLargeTable},    {1030, kLargeTable}, {1035, kLargeTable}, {7209, kLargeTable},
@@ -752,7 +757,8 @@ TEST_F(OptionsSheet, BothPagesKeepTheScreenRulesInBothLooks) {
         Open();
         EXPECT_TRUE(KeepsScreenRules(Page())) << "options page, large " << large;
         ShowPage(1);
-        EXPECT_TRUE(large ? KeepsScreenRules(Page(), kLargeRows) : KeepsScreenRules(Page()))
+        EXPECT_TRUE(large && !IsLargeTableScreen() ? KeepsScreenRules(Page(), kLargeRows)
+                                                   : KeepsScreenRules(Page()))
             << "About page, large " << large;
         EXPECT_EQ(1, Cancel());
         ui_.reset();

@@ -18,8 +18,9 @@ struct Exemption {
 
 // Walks every visible control below the window (pages of a sheet included) and checks that
 // each lies inside the screen, below its bottom only where its page scrolls it into reach; that
-// no two input controls overlap; and that no label, check box, button or edit clips its text
-// in its own font. Exempt controls are left out of every rule.
+// no two input controls overlap; that no label, check box, button or edit clips its text in its
+// own font, nor any list or combo box the text of one of its items; and that no window covers a
+// sibling's text. Exempt controls are left out of every rule.
 testing::AssertionResult KeepsScreenRules(HWND window,
                                           std::initializer_list<Exemption> exempt = {});
 
