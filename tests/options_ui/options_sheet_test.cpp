@@ -766,6 +766,22 @@ TEST_F(OptionsSheet, BothPagesKeepTheScreenRulesInBothLooks) {
     }
 }
 
+// The box that refuses a file that is no picture, as the platform shows it on this screen.
+TEST_F(OptionsSheet, TheRefusalBoxKeepsTheScreenRules) {
+    Open();
+    Choose(1040, 2);
+    AygStub_QueuePickerAnswer(L"C:\\pics\\a.txt", TRUE);
+    PostMessageW(Item(7201), BM_CLICK, 0, 0);
+    const HWND box = WaitForMessageBox();
+    ASSERT_NE(nullptr, box);
+    // Shown, then fitted when it takes the focus: both are done once the thread has settled.
+    EXPECT_TRUE(ui_->settle());
+    EXPECT_TRUE(testing_support::KeepsBoxRules(box));
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    EXPECT_TRUE(ui_->until([&] { return !IsWindow(box); }));
+    EXPECT_EQ(1, Cancel());
+}
+
 // What the pages make from their device context comes out as the handset's: Tahoma at normal
 // weight, combined with each page's weight; and every face resolves to the pinned Tahoma.
 TEST_F(OptionsSheet, PageFontsAreTheHandsetsInWeightAndFace) {

@@ -347,6 +347,27 @@ testing::AssertionResult KeepsScreenRules(HWND window, std::initializer_list<Exe
                                        << GetSystemMetrics(SM_CYSCREEN) << ":" << faults.str();
 }
 
+testing::AssertionResult KeepsBoxRules(HWND box) {
+    const testing::AssertionResult screen = KeepsScreenRules(box);
+    if (!screen)
+        return screen;
+    constexpr int kTextId = 0xFFFF;
+    const HWND text = GetDlgItem(box, kTextId);
+    if (text == nullptr)
+        return testing::AssertionFailure() << "the box has no text";
+    wchar_t lines[1024] = {};
+    GetWindowTextW(text, lines, 1024);
+    RECT client = {};
+    GetClientRect(text, &client);
+    FontInDc font(text);
+    RECT need = {};
+    DrawTextW(font.dc(), lines, -1, &need, DT_CALCRECT | DT_EXPANDTABS | DT_NOPREFIX);
+    if (need.right > client.right)
+        return testing::AssertionFailure() << "a line of the box's text needs " << need.right
+                                           << " px where the box has " << client.right;
+    return testing::AssertionSuccess();
+}
+
 ResolvedFace Resolve(HFONT font) {
     ResolvedFace resolved;
     const handles::WindowDC screen(nullptr);

@@ -24,6 +24,11 @@ struct Exemption {
 testing::AssertionResult KeepsScreenRules(HWND window,
                                           std::initializer_list<Exemption> exempt = {});
 
+// The screen rules for one of the platform's message boxes, and more: every line of its text
+// as the library wrote it fits beside the box's icon unbroken, as the handset's box, which
+// breaks only where the text does, shows it.
+testing::AssertionResult KeepsBoxRules(HWND box);
+
 // What a font resolves to: the face GetTextFaceW reports for it, and the full name of the font
 // file that draws it ("Wine Tahoma Regular" for the pinned Tahoma).
 struct ResolvedFace {
