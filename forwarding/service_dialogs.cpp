@@ -1,6 +1,7 @@
 #include "service_dialogs.h"
 
 #include "forwarding/cache.h"
+#include "platform/desktop.h"
 #include "platform/language.h"
 
 #include <ringmos.h>
@@ -56,7 +57,7 @@ int ShowBox(HWND owner, HINSTANCE instance, UINT textId) noexcept {
     wchar_t caption[IDS_FORWARDING_CAPTION_CHARS];
     desktop::LoadText(instance, textId, text);
     desktop::LoadText(instance, IDS_FORWARDING_CAPTION, caption);
-    return MessageBoxW(owner, text, caption, kBoxStyle);
+    return desktop::MessageBoxW(owner, text, caption, kBoxStyle);
 }
 
 void TakeQueryResult() noexcept {

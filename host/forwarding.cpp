@@ -123,7 +123,6 @@ HWND WaitForTop(DWORD thread, int id, HWND skip = nullptr) {
 void Shoot(const Request& request, const wchar_t* what) {
     if (request.shots.empty())
         return;
-    Sleep(300); // let the window paint
     wchar_t name[96];
     swprintf(name, 96, L"\\forwarding-%dx%d-%ls.png", GetSystemMetrics(SM_CXSCREEN),
              GetSystemMetrics(SM_CYSCREEN), what);

@@ -57,8 +57,6 @@ DWORD WINAPI Photographer(void* parameter) {
     const int pages = static_cast<int>(SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0));
     for (int page = 0; page < pages; ++page) {
         SendMessageW(sheet, PSM_SETCURSEL, page, 0);
-        RedrawWindow(sheet, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-        Sleep(400);
         wchar_t name[64];
         swprintf(name, 64, L"\\options-%dx%d-page%d.png", GetSystemMetrics(SM_CXSCREEN),
                  GetSystemMetrics(SM_CYSCREEN), page + 1);

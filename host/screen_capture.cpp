@@ -68,12 +68,41 @@ std::vector<BYTE> ScreenPixels(int width, int height) {
     return pixels;
 }
 
+constexpr UINT kPaintWaitMs = 2000;
+constexpr DWORD kSettleStepMs = 100;
+
+// Each visible window of this desktop, once its thread has handled what it was sent, is
+// repainted whole by that thread, its frame too, before this returns: a frame whose caption
+// was left unpainted otherwise stays black on the screen.
+BOOL CALLBACK RepaintWindow(HWND window, LPARAM) {
+    if (!IsWindowVisible(window))
+        return TRUE;
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, kPaintWaitMs, &ignored);
+    RedrawWindow(window, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    // Back in its message loop, the thread hands what it painted on to the screen.
+    SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, kPaintWaitMs, &ignored);
+    return TRUE;
+}
+
 } // namespace
 
 bool CaptureScreen(const std::wstring& path) {
+    EnumWindows(RepaintWindow, 0);
     const int width = GetSystemMetrics(SM_CXSCREEN);
     const int height = GetSystemMetrics(SM_CYSCREEN);
+    // What the windows painted reaches the screen a moment later: the picture is taken once
+    // two reads a step apart agree.
     std::vector<BYTE> pixels = ScreenPixels(width, height);
+    for (DWORD waited = 0; waited < kPaintWaitMs; waited += kSettleStepMs) {
+        Sleep(kSettleStepMs);
+        std::vector<BYTE> again = ScreenPixels(width, height);
+        const bool still = again == pixels;
+        pixels.swap(again);
+        if (still)
+            break;
+    }
     return !pixels.empty() && WritePng(path, width, height, pixels);
 }
 

@@ -3,7 +3,8 @@
 
 #include <string>
 
-// Writes the whole screen as a PNG; COM must be initialised on the calling thread.
+// Writes the whole screen as a PNG once every window on it has painted; COM must be initialised
+// on the calling thread.
 bool CaptureScreen(const std::wstring& path);
 
 // Starts this program again, with the same arguments, through deskrun on a screen of width x

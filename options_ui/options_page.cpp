@@ -191,7 +191,7 @@ void PickPicture(HWND page) noexcept {
             SetItemText(page, IDC_PICTURE_PATH, path);
         } else {
             SetItemText(page, IDC_PICTURE_PATH, L"");
-            MessageBoxW(page, warning, caption, MB_OK | MB_ICONEXCLAMATION);
+            desktop::MessageBoxW(page, warning, caption, MB_OK | MB_ICONEXCLAMATION);
         }
     }
 }

@@ -178,6 +178,131 @@ void FitPageToScreen(HWND page) noexcept {
     FitPageToSheet(page);
 }
 
+namespace {
+
+constexpr int kBoxTextId = 0xFFFF;
+constexpr int kBoxIconId = 0x0440;
+constexpr int kFirstBoxButton = IDOK, kLastBoxButton = IDCONTINUE;
+
+// The hook that fits the box being shown, once the platform has laid it out.
+HHOOK g_boxHook = nullptr;
+
+// The box is laid out before it is shown: what it shows has the visible style so far.
+bool HasVisibleStyle(HWND window) noexcept {
+    return (GetWindowLongW(window, GWL_STYLE) & WS_VISIBLE) != 0;
+}
+
+int TextHeight(HWND text, int width) noexcept {
+    wchar_t lines[1024] = {};
+    GetWindowTextW(text, lines, 1024);
+    const HDC dc = GetDC(text);
+    if (dc == nullptr)
+        return 0;
+    const HGDIOBJ font = reinterpret_cast<HGDIOBJ>(SendMessageW(text, WM_GETFONT, 0, 0));
+    const HGDIOBJ old = font != nullptr ? SelectObject(dc, font) : nullptr;
+    RECT need = {0, 0, width, 0};
+    DrawTextW(dc, lines, -1, &need, DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
+    if (old != nullptr)
+        SelectObject(dc, old);
+    ReleaseDC(text, dc);
+    return need.bottom;
+}
+
+// The box takes the screen's width: its text the width beside the icon, its buttons one row
+// at the bottom, each as wide as the platform made it where the row fits, narrower where not.
+void FitBoxToScreen(HWND box) noexcept {
+    const HWND text = GetDlgItem(box, kBoxTextId);
+    if (text == nullptr)
+        return;
+    RECT window = {}, client = {};
+    GetWindowRect(box, &window);
+    GetClientRect(box, &client);
+    const int frameWidth = (window.right - window.left) - client.right;
+    const int frameHeight = (window.bottom - window.top) - client.bottom;
+    const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
+    const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    const int width = screenWidth - frameWidth;
+
+    const RECT textPlace = RectInParent(text);
+    const int margin = textPlace.top;
+    const int textWidth = width - textPlace.left - margin;
+    int bottom = textPlace.top + TextHeight(text, textWidth);
+    SetWindowPos(text, nullptr, textPlace.left, textPlace.top, textWidth, bottom - textPlace.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    if (const HWND icon = GetDlgItem(box, kBoxIconId)) {
+        if (HasVisibleStyle(icon)) {
+            const RECT iconPlace = RectInParent(icon);
+            if (iconPlace.bottom > bottom)
+                bottom = iconPlace.bottom;
+        }
+    }
+
+    HWND buttons[kLastBoxButton - kFirstBoxButton + 1] = {};
+    int count = 0, buttonWidth = 0, buttonHeight = 0;
+    for (int id = kFirstBoxButton; id <= kLastBoxButton; ++id) {
+        const HWND button = GetDlgItem(box, id);
+        if (button == nullptr || !HasVisibleStyle(button))
+            continue;
+        const RECT r = RectInParent(button);
+        buttonWidth = r.right - r.left;
+        buttonHeight = r.bottom - r.top;
+        buttons[count++] = button;
+    }
+    // Buttons in the order the platform set them out.
+    for (int i = 1; i < count; ++i) {
+        for (int j = i; j > 0 && RectInParent(buttons[j]).left < RectInParent(buttons[j - 1]).left;
+             --j) {
+            const HWND swap = buttons[j];
+            buttons[j] = buttons[j - 1];
+            buttons[j - 1] = swap;
+        }
+    }
+    int gap = buttonWidth / 3;
+    if (count > 0 && count * buttonWidth + (count + 1) * gap > width) {
+        gap = margin;
+        buttonWidth = (width - (count + 1) * gap) / count;
+    }
+    const int rowTop = bottom + margin;
+    int left = (width - count * buttonWidth - (count - 1) * gap) / 2;
+    for (int i = 0; i < count; ++i, left += buttonWidth + gap)
+        SetWindowPos(buttons[i], nullptr, left, rowTop, buttonWidth, buttonHeight,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+
+    int height = (count > 0 ? rowTop + buttonHeight : bottom) + margin + frameHeight;
+    if (height > screenHeight)
+        height = screenHeight;
+    SetWindowPos(box, nullptr, 0, (screenHeight - height) / 2, screenWidth, height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+LRESULT CALLBACK FitBoxOnceLaidOut(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* call = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
+    if (code == HC_ACTION && call != nullptr && call->message == WM_INITDIALOG) {
+        wchar_t className[16] = {};
+        GetClassNameW(call->hwnd, className, 16);
+        if (IsClassName(className, L"#32770") && GetDlgItem(call->hwnd, kBoxTextId) != nullptr)
+            FitBoxToScreen(call->hwnd);
+    }
+    return CallNextHookEx(g_boxHook, code, wParam, lParam);
+}
+
+} // namespace
+
+int MessageBoxW(HWND owner, const wchar_t* text, const wchar_t* caption, UINT style) noexcept {
+    // The library's boxes come from the sheet's thread; a box shown from inside another box
+    // is fitted by the hook already in place.
+    const bool fitting = g_boxHook == nullptr;
+    if (fitting)
+        g_boxHook =
+            SetWindowsHookExW(WH_CALLWNDPROCRET, FitBoxOnceLaidOut, nullptr, GetCurrentThreadId());
+    const int answer = ::MessageBoxW(owner, text, caption, style);
+    if (fitting && g_boxHook != nullptr) {
+        UnhookWindowsHookEx(g_boxHook);
+        g_boxHook = nullptr;
+    }
+    return answer;
+}
+
 void ScaleToHandsetDensity(HWND dialog, int scale) noexcept {
     if (scale <= 1)
         return;

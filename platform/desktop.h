@@ -70,6 +70,12 @@ void AddDoneButton(HWND sheet) noexcept;
 // sheet fills the screen and the page the whole sheet, in place of the tab.
 void FitPageToScreen(HWND page) noexcept;
 
+// The handset's message boxes take the screen's width, their buttons fitted into it; desktop
+// Win32 sizes a box to its text and makes each button twice as wide as its longest caption in
+// the platform's language, which runs past a narrow screen's edges. Shows the box as the
+// platform's MessageBoxW does, moved and sized as the handset would show it.
+int MessageBoxW(HWND owner, const wchar_t* text, const wchar_t* caption, UINT style) noexcept;
+
 // The handset's scaled screens run at twice the density, where dialog units are twice as many
 // pixels; here they are not. Scales a laid-out dialog's children by the screen scale so that
 // a template holds the page's scaled fonts as it does on the handset.

@@ -221,7 +221,7 @@ TEST_F(ForwardingFlowTest, ServicesPageTakesTheTemplateOfTheScreensShape) {
 // the box of a failed query, the forwarding page, the update dialog and the box of a failed
 // update.
 TEST_F(ForwardingFlowTest, EveryWindowKeepsTheScreenRules) {
-    using testing_support::BoxKeepsScreenRules;
+    using testing_support::KeepsBoxRules;
     using testing_support::KeepsScreenRules;
     EXPECT_TRUE(KeepsScreenRules(page_)) << "services page";
     auto other = [this](std::initializer_list<HWND> known) {
@@ -241,7 +241,9 @@ TEST_F(ForwardingFlowTest, EveryWindowKeepsTheScreenRules) {
     QexStub_SetFailNext(1);
     Press(page_, IDC_SERVICES_OPEN);
     HWND box = ui_->waitForRetryBox();
-    EXPECT_TRUE(BoxKeepsScreenRules(box)) << "failed query";
+    // Shown, then fitted when it takes the focus.
+    EXPECT_TRUE(ui_->settle());
+    EXPECT_TRUE(KeepsBoxRules(box)) << "failed query";
     Press(box, IDRETRY);
     HWND sheet = ui_->waitForWindowWith(IDC_NOREPLY_LIST);
     ASSERT_NE(nullptr, sheet);
@@ -260,7 +262,9 @@ TEST_F(ForwardingFlowTest, EveryWindowKeepsTheScreenRules) {
     QexStub_SetFailNext(1);
     Done(sheet);
     box = ui_->waitForRetryBox();
-    EXPECT_TRUE(BoxKeepsScreenRules(box)) << "failed update";
+    // Shown, then fitted when it takes the focus.
+    EXPECT_TRUE(ui_->settle());
+    EXPECT_TRUE(KeepsBoxRules(box)) << "failed update";
     Press(box, IDCANCEL);
     EXPECT_TRUE(ui_->waitGone(sheet));
 }

@@ -158,6 +158,9 @@ std::string Font(int height, int weight, const char* face) {
 }
 
 constexpr char kLargeFace[] = "Helvetica Neue LTd Pro 55 Roman";
+// A row's style once centred: the templates' child, visible, group and sibling-clipping bits
+// kept, the type bits replaced by SS_CENTER.
+constexpr char kCentredRowStyle[] = "0x54020001";
 constexpr const char* kLargeRows[][2] = {{"#1030", "43"}, {"#1035", "22"}, {"#7209", "22"},
                                          {"#1033", "14"}, {"#1032", "14"}, {"#1034", "14"}};
 
@@ -227,7 +230,8 @@ TEST_F(AboutSequence, TheLargeLookFormatsThenDressesEachRowThenMakesTheLogoAndPl
                              Font(std::stoi(row[1]), 500, kLargeFace) + " = " + font,
                              "SendMessageW(" + std::string(row[0]) + ", 48, " + font + ", 1)",
                              "GetWindowLongW(" + std::string(row[0]) + ", GWL_STYLE)",
-                             "SetWindowLongW(" + std::string(row[0]) + ", GWL_STYLE, 0x50020001)"});
+                             "SetWindowLongW(" + std::string(row[0]) + ", GWL_STYLE, " +
+                                 kCentredRowStyle + ")"});
         }
         expected.push_back("ReleaseDC(page, d1)");
         expected.insert(expected.end(), c.logo.begin(), c.logo.end());

@@ -736,7 +736,12 @@ TEST_F(OptionsSheet, WithTemplateFontsNoLabelFontIsMade) {
     EXPECT_EQ(1, Cancel());
 }
 
-// The About page's large-button rows and logo stand where AboutLargeLayout puts them.
+// The About page's large-button rows and logo stand where AboutLargeLayout puts them, in pixels
+// of the 480 x 800 and 800 x 480 screens it is made for; elsewhere they stand where they fall.
+bool IsLargeTableScreen() {
+    const int w = ScreenWidth(), h = ScreenHeight();
+    return (w == 480 && h == 800) || (w == 800 && h == 480);
+}
 constexpr const char kLargeTable[] = "screen pixels of AboutLargeLayout";
 const std::initializer_list<testing_support::Exemption> kLargeRows = {
     {0, kLargeTable},    {1030, kLargeTable}, {1035, kLargeTable}, {7209, kLargeTable},
@@ -752,12 +757,29 @@ TEST_F(OptionsSheet, BothPagesKeepTheScreenRulesInBothLooks) {
         Open();
         EXPECT_TRUE(KeepsScreenRules(Page())) << "options page, large " << large;
         ShowPage(1);
-        EXPECT_TRUE(large ? KeepsScreenRules(Page(), kLargeRows) : KeepsScreenRules(Page()))
+        EXPECT_TRUE(large && !IsLargeTableScreen() ? KeepsScreenRules(Page(), kLargeRows)
+                                                   : KeepsScreenRules(Page()))
             << "About page, large " << large;
         EXPECT_EQ(1, Cancel());
         ui_.reset();
         sheet_ = nullptr;
     }
+}
+
+// The box that refuses a file that is no picture, as the platform shows it on this screen.
+TEST_F(OptionsSheet, TheRefusalBoxKeepsTheScreenRules) {
+    Open();
+    Choose(1040, 2);
+    AygStub_QueuePickerAnswer(L"C:\\pics\\a.txt", TRUE);
+    PostMessageW(Item(7201), BM_CLICK, 0, 0);
+    const HWND box = WaitForMessageBox();
+    ASSERT_NE(nullptr, box);
+    // Shown, then fitted when it takes the focus: both are done once the thread has settled.
+    EXPECT_TRUE(ui_->settle());
+    EXPECT_TRUE(testing_support::KeepsBoxRules(box));
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    EXPECT_TRUE(ui_->until([&] { return !IsWindow(box); }));
+    EXPECT_EQ(1, Cancel());
 }
 
 // What the pages make from their device context comes out as the handset's: Tahoma at normal

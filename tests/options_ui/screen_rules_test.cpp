@@ -36,6 +36,10 @@ class Dialog {
     HWND window_ = nullptr;
 };
 
+bool IsWindowClass(const wchar_t* a, const wchar_t* b) {
+    return _wcsicmp(a, b) == 0;
+}
+
 std::string Faults(const testing::AssertionResult& result) {
     return result.message();
 }
@@ -64,6 +68,13 @@ TEST(ScreenRules, FindEachFaultAndPassWhatFits) {
         {L"Button", L"A check box far too long", BS_AUTOCHECKBOX, {10, 90, 80, 110}, "px across"},
         {L"Button", L"Wide", BS_PUSHBUTTON, {150, 120, 260, 140}, "screen's side"},
         {L"Button", L"Low", BS_PUSHBUTTON, {10, 190, 60, 230}, "bottom"},
+        // Below the label in the order of windows, but drawn wherever it is painted.
+        {L"Static", L"Over", SS_LEFT, {20, 45, 60, 60}, "covers the text of Static 2"},
+        {L"Button",
+         L"Clipped",
+         BS_AUTOCHECKBOX | WS_CLIPSIBLINGS,
+         {10, 14, 100, 30},
+         "covers the text of Button 3"},
     };
     for (const auto& c : cases) {
         const HWND added = d.Add(c.windowClass, c.text, c.style, 3, c.rect);
@@ -73,9 +84,31 @@ TEST(ScreenRules, FindEachFaultAndPassWhatFits) {
         EXPECT_TRUE(KeepsScreenRules(d.window(), {{3, "the case under test"}}));
         DestroyWindow(added);
     }
-    // Two labels may overlap; they take no input.
-    d.Add(L"Static", L"Over", SS_LEFT, 4, {10, 40, 60, 60});
+    // A window that keeps out of its siblings' area may lie under another's text.
+    const HWND under = d.Add(L"Static", L"", SS_LEFT | WS_CLIPSIBLINGS, 4, {10, 40, 60, 60});
+    SetWindowPos(under, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     EXPECT_TRUE(KeepsScreenRules(d.window()));
+    DestroyWindow(under);
+}
+
+// A list or combo box whose field is narrower than one of its items cuts that item.
+TEST(ScreenRules, FindAListItemWiderThanItsField) {
+    for (const wchar_t* windowClass : {L"ComboBox", L"ListBox"}) {
+        Dialog d;
+        const DWORD style = IsWindowClass(windowClass, L"ComboBox") ? CBS_DROPDOWNLIST : 0;
+        const HWND list = d.Add(windowClass, L"", style, 5, {10, 10, 110, 90});
+        const bool combo = style != 0;
+        auto add = [&](const wchar_t* item) {
+            SendMessageW(list, combo ? CB_ADDSTRING : LB_ADDSTRING, 0,
+                         reinterpret_cast<LPARAM>(item));
+        };
+        add(L"Short");
+        EXPECT_TRUE(KeepsScreenRules(d.window())) << Faults(KeepsScreenRules(d.window()));
+        add(L"An item far too long for the field");
+        const auto result = KeepsScreenRules(d.window());
+        EXPECT_FALSE(result);
+        EXPECT_NE(std::string::npos, Faults(result).find("item 1 \"An item far")) << Faults(result);
+    }
 }
 
 } // namespace
