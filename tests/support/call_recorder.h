@@ -91,6 +91,9 @@ class CallRecorder {
     bool owns_ = false;
 };
 
+// A message as recorded lines name it: by its name in the headers, or its number.
+std::string MessageName(UINT message);
+
 // The parts of a table, one after another.
 std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> parts);
 

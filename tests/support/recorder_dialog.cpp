@@ -14,7 +14,9 @@ std::string ArgumentOf(LPARAM value) {
 }
 
 std::string MessageOf(UINT message, WPARAM wParam, LPARAM lParam) {
-    return Format("%u, ", message) + ArgumentOf(static_cast<LPARAM>(wParam)) + ", " +
+    const std::string word = WordOf(message, wParam);
+    return MessageName(message) + ", " +
+           (word.empty() ? ArgumentOf(static_cast<LPARAM>(wParam)) : word) + ", " +
            ArgumentOf(lParam);
 }
 

@@ -40,7 +40,7 @@ HDWP WINAPI RecordDeferWindowPos(HDWP block, HWND window, HWND after, int x, int
     const std::string name = NameOf(block);
     const long line =
         Begin("DeferWindowPos(" + name + ", " + NameOf(window) + ", " + NameOf(after) +
-              Format(", %d, %d, %d, %d, 0x%x)", x, y, width, height, flags));
+              Format(", %d, %d, %d, %d, ", x, y, width, height) + PositionFlagsName(flags) + ")");
     const HDWP next = Real<&RecordDeferWindowPos>(block, window, after, x, y, width, height, flags);
     if (next != nullptr && next != block) {
         Locked locked;
@@ -72,10 +72,11 @@ BOOL WINAPI RecordScreenToClient(HWND window, POINT* point) {
 }
 
 int WINAPI RecordSetScrollInfo(HWND window, int bar, LPCSCROLLINFO info, BOOL redraw) {
-    std::string call = "SetScrollInfo(" + NameOf(window) + Format(", %d, ", bar);
+    std::string call = "SetScrollInfo(" + NameOf(window) + ", " + BarName(bar) + ", ";
     call += info == nullptr ? "null"
-                            : Format("%u, 0x%x, %d %d, page %u, pos %d", info->cbSize, info->fMask,
-                                     info->nMin, info->nMax, info->nPage, info->nPos);
+                            : Format("%u, ", info->cbSize) + ScrollMaskName(info->fMask) +
+                                  Format(", %d %d, page %u, pos %d", info->nMin, info->nMax,
+                                         info->nPage, info->nPos);
     Begin(call + (redraw ? ", redraw)" : ")"));
     const Nested nested;
     return Real<&RecordSetScrollInfo>(window, bar, info, redraw);
@@ -84,7 +85,7 @@ int WINAPI RecordSetScrollInfo(HWND window, int bar, LPCSCROLLINFO info, BOOL re
 BOOL WINAPI RecordSetWindowPos(HWND window, HWND after, int x, int y, int width, int height,
                                UINT flags) {
     Begin("SetWindowPos(" + NameOf(window) + ", " + NameOf(after) +
-          Format(", %d, %d, %d, %d, 0x%x)", x, y, width, height, flags));
+          Format(", %d, %d, %d, %d, ", x, y, width, height) + PositionFlagsName(flags) + ")");
     const Nested nested;
     return Real<&RecordSetWindowPos>(window, after, x, y, width, height, flags);
 }
@@ -108,7 +109,7 @@ int WINAPI RecordReleaseDC(HWND window, HDC dc) {
 }
 
 HWND WINAPI RecordGetWindow(HWND window, UINT relation) {
-    const long line = Begin("GetWindow(" + NameOf(window) + Format(", %u)", relation));
+    const long line = Begin("GetWindow(" + NameOf(window) + ", " + RelationName(relation) + ")");
     const HWND found = Real<&RecordGetWindow>(window, relation);
     End(line, NameOf(found));
     return found;

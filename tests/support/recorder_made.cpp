@@ -43,7 +43,7 @@ HBITMAP WINAPI RecordSHLoadDIBitmap(LPCWSTR file) {
 }
 
 HGDIOBJ WINAPI RecordGetCurrentObject(HDC dc, UINT type) {
-    const long line = Begin("GetCurrentObject(" + NameOf(dc) + Format(", %u)", type));
+    const long line = Begin("GetCurrentObject(" + NameOf(dc) + ", " + ObjectTypeName(type) + ")");
     const HGDIOBJ object = Real<&RecordGetCurrentObject>(dc, type);
     End(line, object == nullptr ? "null" : NamedOr(object, 'o'));
     return object;

@@ -8,15 +8,12 @@
 namespace testing_support::recorder {
 namespace {
 
-std::string IndexOf(int index) {
-    switch (index) {
-    case GWL_STYLE:
-        return "GWL_STYLE";
-    case GWL_WNDPROC:
-        return "GWL_WNDPROC";
-    default:
-        return std::to_string(index);
-    }
+// A message as the library posts or passes it on.
+std::string PostedOf(UINT message, WPARAM wParam, LPARAM lParam) {
+    const std::string word = WordOf(message, wParam);
+    return MessageName(message) + ", " +
+           (word.empty() ? std::to_string(static_cast<unsigned long>(wParam)) : word) + ", " +
+           ParamOf(lParam);
 }
 
 // A window long as a name when the test named it (a procedure), else in hexadecimal.
@@ -26,7 +23,7 @@ std::string LongOf(LONG value) {
 }
 
 int WINAPI RecordGetSystemMetrics(int index) {
-    const long line = Begin(Format("GetSystemMetrics(%d)", index));
+    const long line = Begin("GetSystemMetrics(" + MetricName(index) + ")");
     const int value = Real<&RecordGetSystemMetrics>(index);
     End(line, std::to_string(value));
     return value;
@@ -40,12 +37,12 @@ HWND WINAPI RecordGetDlgItem(HWND dialog, int id) {
 }
 
 LONG WINAPI RecordGetWindowLongW(HWND window, int index) {
-    Begin("GetWindowLongW(" + NameOf(window) + ", " + IndexOf(index) + ")");
+    Begin("GetWindowLongW(" + NameOf(window) + ", " + IndexName(index) + ")");
     return Real<&RecordGetWindowLongW>(window, index);
 }
 
 LONG WINAPI RecordSetWindowLongW(HWND window, int index, LONG value) {
-    const long line = Begin("SetWindowLongW(" + NameOf(window) + ", " + IndexOf(index) + ", " +
+    const long line = Begin("SetWindowLongW(" + NameOf(window) + ", " + IndexName(index) + ", " +
                             LongOf(value) + ")");
     const Nested nested;
     const LONG previous = Real<&RecordSetWindowLongW>(window, index, value);
@@ -66,17 +63,14 @@ BOOL WINAPI RecordSetWindowTextW(HWND window, LPCWSTR text) {
 }
 
 BOOL WINAPI RecordPostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    Begin("PostMessageW(" + NameOf(window) +
-          Format(", %u, %lu, ", message, static_cast<unsigned long>(wParam)) + ParamOf(lParam) +
-          ")");
+    Begin("PostMessageW(" + NameOf(window) + ", " + PostedOf(message, wParam, lParam) + ")");
     return Real<&RecordPostMessageW>(window, message, wParam, lParam);
 }
 
 LRESULT WINAPI RecordCallWindowProcW(WNDPROC procedure, HWND window, UINT message, WPARAM wParam,
                                      LPARAM lParam) {
     Begin("CallWindowProcW(" + NameOf(reinterpret_cast<const void*>(procedure)) + ", " +
-          NameOf(window) + Format(", %u, %lu, ", message, static_cast<unsigned long>(wParam)) +
-          ParamOf(lParam) + ")");
+          NameOf(window) + ", " + PostedOf(message, wParam, lParam) + ")");
     const Nested nested;
     return Real<&RecordCallWindowProcW>(procedure, window, message, wParam, lParam);
 }

@@ -39,8 +39,8 @@ HWND WINAPI RecordGetFocus() {
 }
 
 BOOL WINAPI RecordGetScrollInfo(HWND window, int bar, LPSCROLLINFO info) {
-    const long line = Begin("GetScrollInfo(" + NameOf(window) +
-                            Format(", %d, %u, 0x%x)", bar, info->cbSize, info->fMask));
+    const long line = Begin("GetScrollInfo(" + NameOf(window) + ", " + BarName(bar) +
+                            Format(", %u, ", info->cbSize) + ScrollMaskName(info->fMask) + ")");
     const BOOL ok = Real<&RecordGetScrollInfo>(window, bar, info);
     End(line, ok ? Format("pos %d", info->nPos) : "FALSE");
     return ok;

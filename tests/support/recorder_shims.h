@@ -93,6 +93,17 @@ bool Fails(const std::string& call, LONG& result);
 bool KeyFails(const std::string& call, LONG& result);
 std::string ErrorOr(LONG error, const std::string& success);
 
+// What numbers stand for, by the names the headers give them; the number where none fits.
+std::string IndexName(int index); // a window long's
+std::string MetricName(int index);
+std::string RelationName(UINT relation); // GetWindow's
+std::string ObjectTypeName(UINT type);
+std::string BarName(int bar);
+std::string ScrollMaskName(UINT mask);
+std::string PositionFlagsName(UINT flags); // SetWindowPos's and DeferWindowPos's
+// A message's word argument where the message gives it a meaning that has names.
+std::string WordOf(UINT message, WPARAM wParam);
+
 // One recorded function: the module callers import it from, its family, the shim that records
 // its calls, and how the shim is given the function itself.
 struct RecordedApi {
