@@ -253,11 +253,9 @@ TEST_F(ForwardingPageSequence, ACommitStoresTheStatusAndEndsOrSendsTheFilteredCh
                 ForwardingPageProc, reinterpret_cast<LPARAM>(&sheetPage));
             ASSERT_NE(nullptr, page);
             SetDlgItemTextW(page, IDC_CONDITION_NUMBER + kBusy, c.typedBusy);
-            const size_t opened = recorder.calls().size();
+            const CallRecorder::Mark opened = recorder.mark();
             ForwardingPageProc(page, WM_COMMAND, IDOK, 0);
-            const std::vector<std::string> recorded = recorder.calls();
-            const std::vector<std::string> all =
-                PageCalls({recorded.begin() + static_cast<long>(opened), recorded.end()});
+            const std::vector<std::string> all = PageCalls(recorder.since(opened));
             // From the commit on: the fields are read in an order of the page's own, and the
             // update dialog's centring is its own table's.
             for (const std::string& line : all) {
@@ -348,12 +346,11 @@ TEST_F(ForwardingPageSequence, OpeningCallForwardingQueriesThenShowsTheSheetUnle
             ASSERT_NE(nullptr, page);
             if (c.selected)
                 SendDlgItemMessageW(page, IDC_SERVICES_LIST, LB_SETCURSEL, 0, 0);
-            const size_t opened = recorder.calls().size();
+            const CallRecorder::Mark opened = recorder.mark();
             VideoServicesPageProc(page, WM_COMMAND, IDC_SERVICES_OPEN, 0);
-            recorded = recorder.calls();
+            recorded = recorder.since(opened);
             // The query dialog's centring and its box's strings are its own table's.
-            for (const std::string& line :
-                 PageCalls({recorded.begin() + static_cast<long>(opened), recorded.end()})) {
+            for (const std::string& line : PageCalls(recorded)) {
                 if (line.rfind("GetSystemMetrics(", 0) == 0 ||
                     line.rfind("GetWindowRect(", 0) == 0 || line.rfind("MoveWindow(", 0) == 0 ||
                     line.rfind("LoadStringW(", 0) == 0)

@@ -280,11 +280,9 @@ TEST_F(AboutSequence, TheLargeLooksSizeChangeRelaysPlacesScrollsFormatsThenMoves
     Name(recorder);
     const WindowNames names(recorder);
     Create();
-    const size_t init = recorder.calls().size();
+    const CallRecorder::Mark init = recorder.mark();
     EXPECT_FALSE(AboutPageProc(page_, WM_SIZE, 0, MAKELPARAM(240, 300)));
-    std::vector<std::string> calls = recorder.calls();
-    calls.erase(calls.begin(), calls.begin() + static_cast<long>(init));
-    calls = PageCalls(calls);
+    std::vector<std::string> calls = PageCalls(recorder.since(init));
     ExpectTextsAsked(calls);
     calls = Open(calls);
     // The relayout's own steps are another table's; the screen is taller than wide.
@@ -335,11 +333,10 @@ TEST_F(AboutSequence, AScrollRequestSetsThePositionReadsItBackThenMovesEachRecor
     const int y[] = {479, 188, 246, 278, 530, 545, 560};
     for (const ScrollCase& c : cases) {
         SCOPED_TRACE(c.code);
-        const size_t before = recorder.calls().size();
+        const CallRecorder::Mark before = recorder.mark();
         EXPECT_FALSE(AboutPageProc(page_, WM_VSCROLL, MAKEWPARAM(c.code, 20),
                                    reinterpret_cast<LPARAM>(page_)));
-        std::vector<std::string> calls = recorder.calls();
-        calls.erase(calls.begin(), calls.begin() + static_cast<long>(before));
+        const std::vector<std::string> calls = recorder.since(before);
         std::vector<std::string> expected;
         if (c.target >= 0) {
             expected = {"SetScrollInfo(page, SB_VERT, 28, SIF_POS, 0 0, page 0, pos " +
@@ -435,10 +432,9 @@ TEST_F(AboutSequence, TheEndDeletesTheLooksFontsThenTheLogosBitmap) {
         Name(recorder);
         const WindowNames names(recorder);
         Create();
-        const size_t init = recorder.calls().size();
+        const CallRecorder::Mark init = recorder.mark();
         DestroyWindow(page_);
-        std::vector<std::string> calls = recorder.calls();
-        calls.erase(calls.begin(), calls.begin() + static_cast<long>(init));
+        const std::vector<std::string> calls = recorder.since(init);
         std::vector<std::string> expected;
         for (int font = 1; font <= c.fonts + 1; ++font)
             expected.push_back("DeleteObject(g" + std::to_string(font) + ")");

@@ -79,13 +79,12 @@ class OptionsStepsSequence : public RegistryTest {
                                        reinterpret_cast<LPARAM>(&sheetPage_));
         }
         ASSERT_NE(nullptr, page_);
-        from_ = recorder.calls().size();
+        from_ = recorder.mark();
     }
     // The page's calls since it was made, or since the last call of this.
     std::vector<std::string> Since(const CallRecorder& recorder) {
-        std::vector<std::string> calls = recorder.calls();
-        calls.erase(calls.begin(), calls.begin() + static_cast<long>(from_));
-        from_ += calls.size();
+        const std::vector<std::string> calls = recorder.since(from_);
+        from_ = recorder.mark();
         return PageCalls(calls);
     }
     HWND Item(int id) const { return GetDlgItem(page_, id); }
@@ -93,7 +92,7 @@ class OptionsStepsSequence : public RegistryTest {
     HWND sheet_ = nullptr, page_ = nullptr;
     VTOptSetting record_ = {};
     PROPSHEETPAGEW sheetPage_ = {};
-    size_t from_ = 0;
+    CallRecorder::Mark from_ = {};
 };
 
 // --- apply
@@ -121,19 +120,9 @@ TEST_F(OptionsStepsSequence, ApplyReadsTheBoxesListsAndPathThenStoresThenPresses
         NMHDR apply = {sheet_, 0, static_cast<UINT>(PSN_APPLY)};
         EXPECT_FALSE(VTOptPageProc(page_, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&apply)));
         const std::vector<std::string> calls = Since(recorder);
-        // The five boxes, in an order the page chooses; then the rest in order.
-        ASSERT_LE(5u, calls.size());
-        std::vector<std::string> boxes(calls.begin(), calls.begin() + 5);
-        std::sort(boxes.begin(), boxes.end());
-        EXPECT_TRUE(SequenceIs(boxes, {"SendMessageW(#1020, BM_GETCHECK, 0, 0)",
-                                       "SendMessageW(#1021, BM_GETCHECK, 0, 0)",
-                                       "SendMessageW(#1022, BM_GETCHECK, 0, 0)",
-                                       "SendMessageW(#1023, BM_GETCHECK, 0, 0)",
-                                       "SendMessageW(#7204, BM_GETCHECK, 0, 0)"}));
         // Reading the path runs the field's subclass procedure, whose steps are its own table's.
         std::vector<std::string> rest =
-            Without({calls.begin() + 5, calls.end()},
-                    {"GetWindowLongW(#7200, GWL_ID)", "CallWindowProcW("});
+            Without(calls, {"GetWindowLongW(#7200, GWL_ID)", "CallWindowProcW("});
         // The store's own steps are its table's: here, that they come in one run, and where.
         const size_t stored = static_cast<size_t>(
             std::find_if(rest.begin(), rest.end(),
@@ -145,8 +134,14 @@ TEST_F(OptionsStepsSequence, ApplyReadsTheBoxesListsAndPathThenStoresThenPresses
             ++end;
         rest.erase(rest.begin() + static_cast<long>(stored), rest.begin() + static_cast<long>(end));
         rest.insert(rest.begin() + static_cast<long>(stored), "(the record stored)");
+        // The five boxes, in an order the page chooses; then the rest in order.
         EXPECT_TRUE(SequenceIs(
-            rest, Join({{"SendMessageW(#1040, CB_GETCURSEL, 0, 0)",
+            rest, Join({AnyOrder({"SendMessageW(#1020, BM_GETCHECK, 0, 0)",
+                                  "SendMessageW(#1021, BM_GETCHECK, 0, 0)",
+                                  "SendMessageW(#1022, BM_GETCHECK, 0, 0)",
+                                  "SendMessageW(#1023, BM_GETCHECK, 0, 0)",
+                                  "SendMessageW(#7204, BM_GETCHECK, 0, 0)"}),
+                        {"SendMessageW(#1040, CB_GETCURSEL, 0, 0)",
                          "SendMessageW(#1041, CB_GETCURSEL, 0, 0)", "GetWindowTextW(#7200, 260)"},
                         c.kept,
                         {"(the record stored)", "GetParent(page) = sheet",
@@ -491,18 +486,14 @@ TEST(FontSequence, AContextsFontIsReadThenMadeWithTheSizeWeightAndFace) {
     recorder.name(dc, "dc");
     recorder.name(gone, "gone");
     recorder.name(font, "font");
-    size_t from = 0;
     for (const FontCase& c : cases) {
         SCOPED_TRACE(c.what);
+        const CallRecorder::Mark from = recorder.mark();
         const HFONT made = CreateUIFont(c.dc, c.face, 20, c.weight);
         EXPECT_EQ(c.dc != gone, made != nullptr);
-        std::vector<std::string> calls = recorder.calls();
-        calls.erase(calls.begin(), calls.begin() + static_cast<long>(from));
-        from += calls.size();
-        EXPECT_TRUE(SequenceIs(calls, c.calls));
+        EXPECT_TRUE(SequenceIs(recorder.since(from), c.calls));
         if (made != nullptr)
             DeleteObject(made);
-        from = recorder.calls().size();
     }
     SelectObject(dc, previous);
     DeleteObject(font);

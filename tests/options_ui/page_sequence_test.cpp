@@ -246,10 +246,9 @@ TEST_F(OptionsPageSequence, ASizeChangeRecordsAndMovesTheScrollItemsInTheirOrder
     recorder.name(testing_support::LanguageModule(), "res");
     const WindowNames names(recorder);
     Create();
-    const size_t init = recorder.calls().size();
+    const CallRecorder::Mark init = recorder.mark();
     VTOptPageProc(page_, WM_SIZE, 0, MAKELPARAM(240, 300));
-    std::vector<std::string> calls = recorder.calls();
-    calls.erase(calls.begin(), calls.begin() + static_cast<long>(init));
+    const std::vector<std::string> calls = recorder.since(init);
     // The template for a screen taller than wide, read once.
     const auto found = std::find_if(calls.begin(), calls.end(), [](const std::string& line) {
         return line.rfind("FindResourceW(", 0) == 0;

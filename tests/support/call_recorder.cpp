@@ -193,6 +193,17 @@ std::vector<std::string> CallRecorder::calls() const {
     return g_state->lines;
 }
 
+CallRecorder::Mark CallRecorder::mark() const {
+    Locked locked;
+    return {g_state->lines.size()};
+}
+
+std::vector<std::string> CallRecorder::since(Mark mark) const {
+    Locked locked;
+    const auto& lines = g_state->lines;
+    return {lines.begin() + static_cast<long>(std::min(mark.at, lines.size())), lines.end()};
+}
+
 void CallRecorder::name(const void* handle, const std::string& name) {
     Locked locked;
     g_state->names[handle] = name;
@@ -335,16 +346,73 @@ LRESULT CALLBACK WindowNames::Created(int code, WPARAM wParam, LPARAM lParam) {
     return next;
 }
 
+namespace {
+
+// A line of an AnyOrder group starts with the group's number between these.
+constexpr char kGroupStart = '\x1e';
+constexpr char kGroupEnd = '\x1f';
+
+// The group a table's line belongs to, "" for a line of its own; line loses the mark.
+std::string GroupOf(std::string& line) {
+    if (line.empty() || line[0] != kGroupStart)
+        return "";
+    const size_t end = line.find(kGroupEnd);
+    std::string group = line.substr(1, end - 1);
+    line.erase(0, end + 1);
+    return group;
+}
+
+} // namespace
+
+std::vector<std::string> AnyOrder(const std::vector<std::string>& lines) {
+    static int groups = 0;
+    const std::string mark = kGroupStart + std::to_string(++groups) + kGroupEnd;
+    std::vector<std::string> marked;
+    for (const std::string& line : lines)
+        marked.push_back(mark + line);
+    return marked;
+}
+
 ::testing::AssertionResult SequenceIs(const std::vector<std::string>& recorded,
                                       const std::vector<std::string>& expected) {
-    size_t i = 0;
-    while (i < recorded.size() && i < expected.size() && recorded[i] == expected[i])
-        ++i;
-    if (i == recorded.size() && i == expected.size())
+    size_t i = 0, e = 0;
+    std::string wanted;
+    while (e < expected.size()) {
+        std::string line = expected[e];
+        const std::string group = GroupOf(line);
+        if (group.empty()) {
+            if (i >= recorded.size() || recorded[i] != line) {
+                wanted = line;
+                break;
+            }
+            ++i, ++e;
+            continue;
+        }
+        std::vector<std::string> lines;
+        for (; e < expected.size(); ++e) {
+            std::string member = expected[e];
+            if (GroupOf(member) != group)
+                break;
+            lines.push_back(member);
+        }
+        std::vector<std::string> got(
+            recorded.begin() + static_cast<long>(i),
+            recorded.begin() + static_cast<long>(std::min(i + lines.size(), recorded.size())));
+        std::sort(lines.begin(), lines.end());
+        std::sort(got.begin(), got.end());
+        if (got != lines) {
+            wanted = "in any order:";
+            for (const std::string& member : lines)
+                wanted += " " + member + ";";
+            break;
+        }
+        i += lines.size();
+    }
+    if (e == expected.size() && i == recorded.size())
         return ::testing::AssertionSuccess();
     auto failure = ::testing::AssertionFailure();
     failure << "first difference at call " << i << ": expected "
-            << (i < expected.size() ? expected[i] : "nothing more") << ", recorded "
+            << (e < expected.size() ? wanted : "nothing more") << ", recorded "
             << (i < recorded.size() ? recorded[i] : "nothing more") << "\nrecorded calls:\n";
     for (size_t j = 0; j < recorded.size(); ++j)
         failure << (j == i ? " -> " : "    ") << j << "  " << recorded[j] << "\n";

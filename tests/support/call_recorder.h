@@ -61,6 +61,12 @@ class CallRecorder {
     bool active() const { return active_; }
 
     std::vector<std::string> calls() const;
+    // Where the recording stands: since() gives the calls recorded after it.
+    struct Mark {
+        size_t at;
+    };
+    Mark mark() const;
+    std::vector<std::string> since(Mark mark) const;
     void name(const void* handle, const std::string& name);
 
     // The call whose line, up to its result, is call fails with result and is not made: the
@@ -128,6 +134,10 @@ class WindowNames {
     HHOOK hook_ = nullptr;
     bool pageNamed_ = false;
 };
+
+// Expected lines that come one after another in an order the code under test chooses: in a
+// table, they match the same lines recorded in any order.
+std::vector<std::string> AnyOrder(const std::vector<std::string>& lines);
 
 // Compares recorded calls with an expected table; on a difference, names its position and
 // lists the recorded calls.
