@@ -116,6 +116,7 @@ TEST_F(OptionsStepsSequence, ApplyReadsTheBoxesListsAndPathThenStoresThenPresses
         Create(recorder);
         SetWindowTextW(Item(7200), c.path);
         SendMessageW(Item(1040), CB_SETCURSEL, c.mute, 0);
+        // What the controls' procedures do with these is not apply's.
         Since(recorder);
         NMHDR apply = {sheet_, 0, static_cast<UINT>(PSN_APPLY)};
         EXPECT_FALSE(VTOptPageProc(page_, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&apply)));

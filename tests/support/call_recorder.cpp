@@ -135,6 +135,11 @@ std::string ParamOf(LPARAM value) {
     return name != "ptr" ? name : Format("0x%lx", static_cast<unsigned long>(value));
 }
 
+bool FromLibrary(const void* address) {
+    const CallRecorder::State* state = g_state;
+    return state != nullptr && state->library != nullptr && state->library->contains(address);
+}
+
 namespace {
 
 // The families' rows, all of them.
@@ -170,6 +175,7 @@ CallRecorder::CallRecorder(HMODULE module, unsigned families) {
     }
     g_state = new State;
     owns_ = true;
+    g_state->library = std::make_unique<LibraryCode>(module);
     for (const RecordedApi& api : AllCalls()) {
         if ((families & api.family) != 0)
             Install(module, api);

@@ -49,8 +49,10 @@ class CallRecorder {
                        // state, the focus, a scroll bar's state read back
     };
 
-    // Records calls made through module's imports of the given families, from the thread that
-    // builds the recorder and from the threads those calls start. One recorder at a time.
+    // Records the library's calls made through module's imports of the given families, from the
+    // thread that builds the recorder and from the threads those calls start: where module is
+    // the test program, the calls its own code and the platform make pass unrecorded. One
+    // recorder at a time.
     CallRecorder(HMODULE module, unsigned families);
     CallRecorder(const CallRecorder&) = delete;
     CallRecorder& operator=(const CallRecorder&) = delete;

@@ -54,10 +54,10 @@ DWORD WINAPI RecordQEX3GVT_GetVersion() {
 // The service module's entry points, reached through GetProcAddress rather than imported.
 const std::vector<RecordedApi>& ServiceEntries() {
     static const std::vector<RecordedApi> rows = {
-        RECORDED("QEX3GVT.dll", QEX3GVT_GetCF, kLoader),
-        RECORDED("QEX3GVT.dll", QEX3GVT_SetCF, kLoader),
-        RECORDED("QEX3GVT.dll", QEX3GVT_SSCancel, kLoader),
-        RECORDED("QEX3GVT.dll", QEX3GVT_GetVersion, kLoader),
+        RECORDED_ENTRY("QEX3GVT.dll", QEX3GVT_GetCF, kLoader),
+        RECORDED_ENTRY("QEX3GVT.dll", QEX3GVT_SetCF, kLoader),
+        RECORDED_ENTRY("QEX3GVT.dll", QEX3GVT_SSCancel, kLoader),
+        RECORDED_ENTRY("QEX3GVT.dll", QEX3GVT_GetVersion, kLoader),
     };
     return rows;
 }

@@ -5,6 +5,7 @@
 
 #include "call_recorder.h"
 #include "import_patch.h"
+#include "library_code.h"
 
 #include <windows.h>
 
@@ -39,6 +40,7 @@ struct CallRecorder::State {
     HANDLE grown = CreateEventW(nullptr, FALSE, FALSE, nullptr);
     HANDLE passes = CreateSemaphoreW(nullptr, 0, 1 << 20, nullptr);
     std::vector<std::unique_ptr<ImportPatch>> patches;
+    std::unique_ptr<LibraryCode> library;
 
     bool recording = true;
 
@@ -104,6 +106,9 @@ std::string PositionFlagsName(UINT flags); // SetWindowPos's and DeferWindowPos'
 // A message's word argument where the message gives it a meaning that has names.
 std::string WordOf(UINT message, WPARAM wParam);
 
+// Whether code at address is the library's: only its calls are recorded.
+bool FromLibrary(const void* address);
+
 // One recorded function: the module callers import it from, its family, the shim that records
 // its calls, and how the shim is given the function itself.
 struct RecordedApi {
@@ -117,16 +122,36 @@ struct RecordedApi {
 // The function a shim stands in for.
 template <auto Hook> inline decltype(Hook) Real = nullptr;
 
-template <auto Hook, typename Function>
+// What stands in the import table: the shim for the library's calls, the function itself for
+// the test's and for code the platform runs.
+template <auto Hook, typename Function = decltype(Hook)> struct Gate;
+template <auto Hook, typename Result, typename... Arguments>
+struct Gate<Hook, Result(WINAPI*)(Arguments...)> {
+    static Result WINAPI Call(Arguments... arguments) {
+        if (!FromLibrary(__builtin_return_address(0)))
+            return Real<Hook>(arguments...);
+        return Hook(arguments...);
+    }
+};
+
+// A row whose shim is reached only through what the library was handed (gated false) records
+// every call.
+template <auto Hook, typename Function, bool gated = true>
 RecordedApi Row(const char* dll, const char* function, unsigned family) {
     static_assert(std::is_same_v<decltype(Hook), Function>, "a shim has its function's type");
-    return {dll, function, family, reinterpret_cast<void*>(Hook),
+    return {dll, function, family,
+            gated ? reinterpret_cast<void*>(&Gate<Hook>::Call) : reinterpret_cast<void*>(Hook),
             [](void* real) { Real<Hook> = reinterpret_cast<decltype(Hook)>(real); }};
 }
 
 // The row of function, imported from dll, whose calls Record<function> records.
 #define RECORDED(dll, function, family)                                                            \
     ::testing_support::recorder::Row<&Record##function, decltype(&::function)>(                    \
+        dll, #function, ::testing_support::CallRecorder::family)
+
+// The row of an entry point the library looks up, whose address the recorded lookup hands it.
+#define RECORDED_ENTRY(dll, function, family)                                                      \
+    ::testing_support::recorder::Row<&Record##function, decltype(&::function), false>(             \
         dll, #function, ::testing_support::CallRecorder::family)
 
 // Each family's rows.
