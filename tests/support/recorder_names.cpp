@@ -15,8 +15,11 @@ namespace {
 
 using Names = std::initializer_list<std::pair<unsigned, const char*>>;
 
-#define NAMED(constant)                                                                            \
-    { static_cast<unsigned>(constant), #constant }
+constexpr std::pair<unsigned, const char*> Named(long long value, const char* name) {
+    return {static_cast<unsigned>(value), name};
+}
+
+#define NAMED(constant) recorder::Named(constant, #constant)
 
 std::string NameIn(Names names, unsigned value) {
     for (const auto& [number, name] : names) {
