@@ -82,8 +82,8 @@ class DialogSequenceTest : public ForwardingTest {
     // The line that centres the dialog as it was created on this screen.
     std::vector<std::string> Centring() const {
         const int cx = GetSystemMetrics(SM_CXSCREEN), cy = GetSystemMetrics(SM_CYSCREEN);
-        return {"GetSystemMetrics(0) = " + std::to_string(cx),
-                "GetSystemMetrics(1) = " + std::to_string(cy),
+        return {"GetSystemMetrics(SM_CXSCREEN) = " + std::to_string(cx),
+                "GetSystemMetrics(SM_CYSCREEN) = " + std::to_string(cy),
                 "MoveWindow(dialog, " + std::to_string((cx - size_.cx) / 2) + ", " +
                     std::to_string((cy - size_.cy) / 2) + ", " + std::to_string(size_.cx) + ", " +
                     std::to_string(size_.cy) + ", no repaint)"};
@@ -241,9 +241,9 @@ TEST_F(DialogSequenceTest, EachDialogStepsInItsOrder) {
          {IDRETRY, IDCANCEL},
          false,
          Join({kCacheUnchanged,
-               {"PostMessageW(dialog, 1136, 0, 0)"},
+               {"PostMessageW(dialog, WM_VTSERVICE_NONUMBER, 0, 0)"},
                kUpdateBox,
-               {"MessageBoxW(dialog, 53) = 4", "PostMessageW(dialog, 1136, 0, 0)"},
+               {"MessageBoxW(dialog, 53) = 4", "PostMessageW(dialog, WM_VTSERVICE_NONUMBER, 0, 0)"},
                kUpdateBox,
                {"MessageBoxW(dialog, 53) = 2", "EndDialog(dialog, 0)"}})},
     };

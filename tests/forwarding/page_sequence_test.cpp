@@ -78,18 +78,19 @@ TEST_F(ForwardingPageSequence, InitialisationStepsInItsOrder) {
          3,
          {},
          Join({Enable({"1021", "1051", "7208", "7207", "1022", "1023", "1052", "1053"}, false),
-               {"SendMessageW(#1021, 241, 0, 0)", "SendMessageW(#1022, 241, 0, 0)",
-                "SendMessageW(#1023, 241, 0, 0)"},
+               {"SendMessageW(#1021, BM_SETCHECK, BST_UNCHECKED, 0)",
+                "SendMessageW(#1022, BM_SETCHECK, BST_UNCHECKED, 0)",
+                "SendMessageW(#1023, BM_SETCHECK, BST_UNCHECKED, 0)"},
                Enable({"7208", "7207"}, true)})},
         {"the page font, unavailable and busy active",
          FALSE,
          {FALSE, FALSE, TRUE, TRUE},
          2,
          2,
-         {"GetDC(page) = d1", "ReleaseDC(page, d1)", "SendMessageW(#1030, 48, ptr, 1)",
-          "SendMessageW(#1020, 48, ptr, 1)", "SendMessageW(#1031, 48, ptr, 1)",
-          "SendMessageW(#1021, 48, ptr, 1)", "SendMessageW(#7208, 48, ptr, 1)",
-          "SendMessageW(#1022, 48, ptr, 1)", "SendMessageW(#1023, 48, ptr, 1)"},
+         {"GetDC(page) = d1", "ReleaseDC(page, d1)", "SendMessageW(#1030, WM_SETFONT, ptr, 1)",
+          "SendMessageW(#1020, WM_SETFONT, ptr, 1)", "SendMessageW(#1031, WM_SETFONT, ptr, 1)",
+          "SendMessageW(#1021, WM_SETFONT, ptr, 1)", "SendMessageW(#7208, WM_SETFONT, ptr, 1)",
+          "SendMessageW(#1022, WM_SETFONT, ptr, 1)", "SendMessageW(#1023, WM_SETFONT, ptr, 1)"},
          Join({Enable({"1021", "1051", "1022", "1023", "1052", "1053"}, true),
                Enable({"7208", "7207"}, false)})},
     };
@@ -117,17 +118,20 @@ TEST_F(ForwardingPageSequence, InitialisationStepsInItsOrder) {
                          {"SHInitDialog(page, mask 1, flags 0x25)", "SHDoneButton(sheet, 1)"}});
         expected.push_back("LoadStringW(res, 7438, 64)");
         for (int i = 0; i < 6; ++i)
-            expected.push_back("SendMessageW(#7207, 330, " + std::to_string(i) + ", ptr)");
-        expected.push_back("SendMessageW(#7207, 334, " + std::to_string(c.shownIndex) + ", 0)");
+            expected.push_back("SendMessageW(#7207, CB_INSERTSTRING, " + std::to_string(i) +
+                               ", ptr)");
+        expected.push_back("SendMessageW(#7207, CB_SETCURSEL, " + std::to_string(c.shownIndex) +
+                           ", 0)");
         for (int i = 0; i < kConditionCount; ++i)
             expected.push_back("SetWindowTextW(#" + std::to_string(1050 + i) + ", \"" +
                                std::to_string(i + 1) + "\")");
         for (int i = 0; i < kConditionCount; ++i)
-            expected.push_back("SendMessageW(#" + std::to_string(1020 + i) + ", 241, " +
-                               std::to_string(c.active[i]) + ", 0)");
+            expected.push_back("SendMessageW(#" + std::to_string(1020 + i) + ", BM_SETCHECK, " +
+                               (c.active[i] ? "BST_CHECKED" : "BST_UNCHECKED") + ", 0)");
         expected = Join({expected, c.enabling});
         for (int i = 0; i < kConditionCount; ++i)
-            expected.push_back("SendMessageW(#" + std::to_string(1050 + i) + ", 197, 64, 0)");
+            expected.push_back("SendMessageW(#" + std::to_string(1050 + i) +
+                               ", EM_LIMITTEXT, 64, 0)");
 
         std::vector<std::string> calls;
         HWND page = nullptr;
@@ -159,11 +163,11 @@ TEST_F(ForwardingPageSequence, TheServicesPageSetsItsFontThenInsertsItsOneEntry)
     } cases[] = {
         {"the template's font",
          TRUE,
-         {"LoadStringW(res, 7408, 64)", "SendMessageW(#7206, 385, 0, ptr)"}},
+         {"LoadStringW(res, 7408, 64)", "SendMessageW(#7206, LB_INSERTSTRING, 0, ptr)"}},
         {"the page font",
          FALSE,
-         {"GetDC(page) = d1", "ReleaseDC(page, d1)", "SendMessageW(#1030, 48, ptr, 1)",
-          "LoadStringW(res, 7408, 64)", "SendMessageW(#7206, 385, 0, ptr)"}},
+         {"GetDC(page) = d1", "ReleaseDC(page, d1)", "SendMessageW(#1030, WM_SETFONT, ptr, 1)",
+          "LoadStringW(res, 7408, 64)", "SendMessageW(#7206, LB_INSERTSTRING, 0, ptr)"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -249,16 +253,14 @@ TEST_F(ForwardingPageSequence, ACommitStoresTheStatusAndEndsOrSendsTheFilteredCh
                 ForwardingPageProc, reinterpret_cast<LPARAM>(&sheetPage));
             ASSERT_NE(nullptr, page);
             SetDlgItemTextW(page, IDC_CONDITION_NUMBER + kBusy, c.typedBusy);
-            const size_t opened = recorder.calls().size();
+            const CallRecorder::Mark opened = recorder.mark();
             ForwardingPageProc(page, WM_COMMAND, IDOK, 0);
-            const std::vector<std::string> recorded = recorder.calls();
-            const std::vector<std::string> all =
-                PageCalls({recorded.begin() + static_cast<long>(opened), recorded.end()});
+            const std::vector<std::string> all = PageCalls(recorder.since(opened));
             // From the commit on: the fields are read in an order of the page's own, and the
             // update dialog's centring is its own table's.
             for (const std::string& line : all) {
-                if (line.find(", 240, 0, 0)") != std::string::npos ||
-                    line.find(", 327, 0, 0)") != std::string::npos ||
+                if (line.find(", BM_GETCHECK, 0, 0)") != std::string::npos ||
+                    line.find(", CB_GETCURSEL, 0, 0)") != std::string::npos ||
                     line.rfind("GetSystemMetrics(", 0) == 0 ||
                     line.rfind("GetWindowRect(", 0) == 0 || line.rfind("MoveWindow(", 0) == 0)
                     continue;
@@ -267,9 +269,10 @@ TEST_F(ForwardingPageSequence, ACommitStoresTheStatusAndEndsOrSendsTheFilteredCh
             DestroyWindow(page);
         }
         // The desktop sheet is ended with the page.
-        EXPECT_TRUE(SequenceIs(
-            calls, Join({c.expected,
-                         {"SendMessageW(sheet, 11, 0, 0)", "PostMessageW(sheet, 1137, 5, 0)"}})));
+        EXPECT_TRUE(
+            SequenceIs(calls, Join({c.expected,
+                                    {"SendMessageW(sheet, WM_SETREDRAW, 0, 0)",
+                                     "PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0)"}})));
         ASSERT_TRUE(QexStub_WaitIdle(uitest::kWaitMs));
     }
     UnloadServiceModule();
@@ -300,9 +303,9 @@ TEST_F(ForwardingPageSequence, OpeningCallForwardingQueriesThenShowsTheSheetUnle
         UINT failing;
         std::vector<std::string> expected;
     } cases[] = {
-        {"nothing selected", false, 0, {"SendMessageW(#7206, 392, 0, 0)"}},
+        {"nothing selected", false, 0, {"SendMessageW(#7206, LB_GETCURSEL, 0, 0)"}},
         {"call forwarding answered", true, 0,
-         Join({{"SendMessageW(#7206, 392, 0, 0)"},
+         Join({{"SendMessageW(#7206, LB_GETCURSEL, 0, 0)"},
                query,
                cacheRead,
                // The desktop build opens no sheet whose page template it cannot load.
@@ -311,7 +314,7 @@ TEST_F(ForwardingPageSequence, OpeningCallForwardingQueriesThenShowsTheSheetUnle
                 "PropertySheetW(40, 0x108, page, res, \"\", 1 pages from 0, "
                 "ForwardingSheetCallback) = 0"}})},
         {"call forwarding failing and given up", true, 1,
-         Join({{"SendMessageW(#7206, 392, 0, 0)"},
+         Join({{"SendMessageW(#7206, LB_GETCURSEL, 0, 0)"},
                query,
                {"MessageBoxW(dialog, 53) = 2", "EndDialog(dialog, 1)"}})},
     };
@@ -343,12 +346,11 @@ TEST_F(ForwardingPageSequence, OpeningCallForwardingQueriesThenShowsTheSheetUnle
             ASSERT_NE(nullptr, page);
             if (c.selected)
                 SendDlgItemMessageW(page, IDC_SERVICES_LIST, LB_SETCURSEL, 0, 0);
-            const size_t opened = recorder.calls().size();
+            const CallRecorder::Mark opened = recorder.mark();
             VideoServicesPageProc(page, WM_COMMAND, IDC_SERVICES_OPEN, 0);
-            recorded = recorder.calls();
+            recorded = recorder.since(opened);
             // The query dialog's centring and its box's strings are its own table's.
-            for (const std::string& line :
-                 PageCalls({recorded.begin() + static_cast<long>(opened), recorded.end()})) {
+            for (const std::string& line : PageCalls(recorded)) {
                 if (line.rfind("GetSystemMetrics(", 0) == 0 ||
                     line.rfind("GetWindowRect(", 0) == 0 || line.rfind("MoveWindow(", 0) == 0 ||
                     line.rfind("LoadStringW(", 0) == 0)

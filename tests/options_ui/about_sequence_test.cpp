@@ -176,15 +176,15 @@ TEST_F(AboutSequence, TheNormalLookMakesItsTwoFontsFormatsSetsThemThenMakesTheLo
     EXPECT_TRUE(SequenceIs(
         UpTo(Open(calls), "GetClientRect(#0)"),
         Join(
-            {{"GetDC(page) = d1", "GetCurrentObject(d1, 6) = system font",
-              Font(16, 400 | 700, "Tahoma") + " = g1", "GetCurrentObject(d1, 6) = system font",
-              Font(16, 400, "Tahoma") + " = g2"},
+            {{"GetDC(page) = d1", "GetCurrentObject(d1, OBJ_FONT) = system font",
+              Font(16, 400 | 700, "Tahoma") + " = g1",
+              "GetCurrentObject(d1, OBJ_FONT) = system font", Font(16, 400, "Tahoma") + " = g2"},
              Texts(),
-             {"SendMessageW(#1030, 48, g1, 1)", "SendMessageW(#1032, 48, g2, 1)",
+             {"SendMessageW(#1030, WM_SETFONT, g1, 1)", "SendMessageW(#1032, WM_SETFONT, g2, 1)",
               "ReleaseDC(page, d1)", R"(RegOpenKeyExW(HKLM, "ControlPanel\LV", access 0x0) = 2)",
               R"(CreateWindowExW(0x0, "static", null, 0x5000000e, 0, 0, 0, 0, page, 0, lib, null) = #0)",
-              R"(SHLoadDIBitmap("\Windows\QEXABOUTLOGO.BMP") = g3)", "SendMessageW(#0, 370, 0, g3)",
-              "GetClientRect(#0) = 0 0 60 20"}})));
+              R"(SHLoadDIBitmap("\Windows\QEXABOUTLOGO.BMP") = g3)",
+              "SendMessageW(#0, STM_SETIMAGE, 0, g3)", "GetClientRect(#0) = 0 0 60 20"}})));
     DestroyWindow(page_);
 }
 
@@ -203,7 +203,7 @@ TEST_F(AboutSequence, TheLargeLookFormatsThenDressesEachRowThenMakesTheLogoAndPl
          false,
          true,
          {key + "2", created, R"(SHLoadDIBitmap("\Windows\QEXABOUTLOGO2.BMP") = g7)",
-          "SendMessageW(#0, 370, 0, g7)", "GetClientRect(#0) = 0 0 109 41"},
+          "SendMessageW(#0, STM_SETIMAGE, 0, g7)", "GetClientRect(#0) = 0 0 109 41"},
          {"#0"}},
         {"no logo file",
          false,
@@ -225,13 +225,14 @@ TEST_F(AboutSequence, TheLargeLookFormatsThenDressesEachRowThenMakesTheLogoAndPl
         int made = 0;
         for (const auto& row : kLargeRows) {
             const std::string font = "g" + std::to_string(++made);
-            expected.insert(expected.end(),
-                            {"GetCurrentObject(d1, 6) = system font",
-                             Font(std::stoi(row[1]), 500, kLargeFace) + " = " + font,
-                             "SendMessageW(" + std::string(row[0]) + ", 48, " + font + ", 1)",
-                             "GetWindowLongW(" + std::string(row[0]) + ", GWL_STYLE)",
-                             "SetWindowLongW(" + std::string(row[0]) + ", GWL_STYLE, " +
-                                 kCentredRowStyle + ")"});
+            expected.insert(
+                expected.end(),
+                {"GetCurrentObject(d1, OBJ_FONT) = system font",
+                 Font(std::stoi(row[1]), 500, kLargeFace) + " = " + font,
+                 "SendMessageW(" + std::string(row[0]) + ", WM_SETFONT, " + font + ", 1)",
+                 "GetWindowLongW(" + std::string(row[0]) + ", GWL_STYLE)",
+                 "SetWindowLongW(" + std::string(row[0]) + ", GWL_STYLE, " + kCentredRowStyle +
+                     ")"});
         }
         expected.push_back("ReleaseDC(page, d1)");
         expected.insert(expected.end(), c.logo.begin(), c.logo.end());
@@ -283,11 +284,9 @@ TEST_F(AboutSequence, TheLargeLooksSizeChangeRelaysPlacesScrollsFormatsThenMoves
     Name(recorder);
     const WindowNames names(recorder);
     Create();
-    const size_t init = recorder.calls().size();
+    const CallRecorder::Mark init = recorder.mark();
     EXPECT_FALSE(AboutPageProc(page_, WM_SIZE, 0, MAKELPARAM(240, 300)));
-    std::vector<std::string> calls = recorder.calls();
-    calls.erase(calls.begin(), calls.begin() + static_cast<long>(init));
-    calls = PageCalls(calls);
+    std::vector<std::string> calls = PageCalls(recorder.since(init));
     ExpectTextsAsked(calls);
     calls = Open(calls);
     // The relayout's own steps are another table's; the screen is taller than wide.
@@ -298,20 +297,20 @@ TEST_F(AboutSequence, TheLargeLooksSizeChangeRelaysPlacesScrollsFormatsThenMoves
     std::vector<std::string> expected = {"GetWindowRect(#0)"};
     for (const auto& row : kLargeRows)
         expected.push_back("GetWindowRect(" + std::string(row[0]) + ")");
-    expected.insert(
-        expected.end(),
-        {"GetWindowRect(page)", "SetScrollInfo(page, 1, 28, 0x7, 0 0, page 0, pos 0, redraw)"});
+    expected.insert(expected.end(), {"GetWindowRect(page)",
+                                     "SetScrollInfo(page, SB_VERT, 28, SIF_RANGE|SIF_PAGE|SIF_POS, "
+                                     "0 0, page 0, pos 0, redraw)"});
     const std::vector<std::string> texts = Texts();
     expected.insert(expected.end(), texts.begin(), texts.end());
     // HWND_TOPMOST, as the logo has a window, shows as the value it shares.
-    expected.push_back("SetWindowPos(#0, invalid, 186, 479, 109, 41, 0x40)");
+    expected.push_back("SetWindowPos(#0, invalid, 186, 479, 109, 41, SWP_SHOWWINDOW)");
     const int tops[] = {188, 246, 278, 530, 545, 560};
     for (size_t row = 0; row < std::size(kLargeRows); ++row) {
         RECT r = {};
         GetWindowRect(GetDlgItem(page_, std::stoi(kLargeRows[row][0] + 1)), &r);
         expected.push_back("SetWindowPos(" + std::string(kLargeRows[row][0]) + ", invalid, 0, " +
                            std::to_string(tops[row]) + ", 480, " +
-                           std::to_string(r.bottom - r.top) + ", 0x40)");
+                           std::to_string(r.bottom - r.top) + ", SWP_SHOWWINDOW)");
     }
     EXPECT_TRUE(SequenceIs({calls.begin() + static_cast<long>(ended + 1), calls.end()}, expected));
     DestroyWindow(page_);
@@ -338,20 +337,19 @@ TEST_F(AboutSequence, AScrollRequestSetsThePositionReadsItBackThenMovesEachRecor
     const int y[] = {479, 188, 246, 278, 530, 545, 560};
     for (const ScrollCase& c : cases) {
         SCOPED_TRACE(c.code);
-        const size_t before = recorder.calls().size();
+        const CallRecorder::Mark before = recorder.mark();
         EXPECT_FALSE(AboutPageProc(page_, WM_VSCROLL, MAKEWPARAM(c.code, 20),
                                    reinterpret_cast<LPARAM>(page_)));
-        std::vector<std::string> calls = recorder.calls();
-        calls.erase(calls.begin(), calls.begin() + static_cast<long>(before));
+        const std::vector<std::string> calls = recorder.since(before);
         std::vector<std::string> expected;
         if (c.target >= 0) {
-            expected = {"SetScrollInfo(page, 1, 28, 0x4, 0 0, page 0, pos " +
+            expected = {"SetScrollInfo(page, SB_VERT, 28, SIF_POS, 0 0, page 0, pos " +
                             std::to_string(c.target) + ", redraw)",
-                        "GetScrollInfo(page, 1, 28, 0x4) = pos 0"};
+                        "GetScrollInfo(page, SB_VERT, 28, SIF_POS) = pos 0"};
             for (size_t i = 0; i < std::size(windows); ++i)
                 expected.push_back("SetWindowPos(" + std::string(windows[i]) + ", null, " +
                                    std::to_string(x[i]) + ", " + std::to_string(y[i]) +
-                                   ", 0, 0, 0x1)");
+                                   ", 0, 0, SWP_NOSIZE)");
         }
         EXPECT_TRUE(SequenceIs(TopLevel(calls), expected));
     }
@@ -383,7 +381,7 @@ TEST_F(AboutSequence, ActivationFormatsTheTextsThenSetsTheTitle) {
         EXPECT_TRUE(SequenceIs(
             Open(calls),
             Join({Texts(),
-                  {"GetParent(page) = sheet", "GetWindow(sheet, 5) = title",
+                  {"GetParent(page) = sheet", "GetWindow(sheet, GW_CHILD) = title",
                    R"(GetClassNameW(title, 260) = "Static")", "LoadStringW(res, 7212, 260)",
                    R"(SetWindowTextW(title, "About video calls"))", "SHDoneButton(sheet, 1)"}})));
     }
@@ -397,8 +395,12 @@ TEST_F(AboutSequence, TheMenusCommandsPressTheSheetsButtonsAndNoOther) {
         std::vector<std::string> calls;
     };
     const CommandCase cases[] = {
-        {2200, TRUE, {"GetParent(page) = sheet", "PostMessageW(sheet, 1137, 5, 0)"}},
-        {2201, TRUE, {"GetParent(page) = sheet", "PostMessageW(sheet, 1137, 3, 0)"}},
+        {2200,
+         TRUE,
+         {"GetParent(page) = sheet", "PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0)"}},
+        {2201,
+         TRUE,
+         {"GetParent(page) = sheet", "PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0)"}},
         {2202, FALSE, {}},
         {IDOK, FALSE, {}},
     };
@@ -434,10 +436,9 @@ TEST_F(AboutSequence, TheEndDeletesTheLooksFontsThenTheLogosBitmap) {
         Name(recorder);
         const WindowNames names(recorder);
         Create();
-        const size_t init = recorder.calls().size();
+        const CallRecorder::Mark init = recorder.mark();
         DestroyWindow(page_);
-        std::vector<std::string> calls = recorder.calls();
-        calls.erase(calls.begin(), calls.begin() + static_cast<long>(init));
+        const std::vector<std::string> calls = recorder.since(init);
         std::vector<std::string> expected;
         for (int font = 1; font <= c.fonts + 1; ++font)
             expected.push_back("DeleteObject(g" + std::to_string(font) + ")");

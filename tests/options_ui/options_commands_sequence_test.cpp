@@ -79,13 +79,12 @@ class OptionsStepsSequence : public RegistryTest {
                                        reinterpret_cast<LPARAM>(&sheetPage_));
         }
         ASSERT_NE(nullptr, page_);
-        from_ = recorder.calls().size();
+        from_ = recorder.mark();
     }
     // The page's calls since it was made, or since the last call of this.
     std::vector<std::string> Since(const CallRecorder& recorder) {
-        std::vector<std::string> calls = recorder.calls();
-        calls.erase(calls.begin(), calls.begin() + static_cast<long>(from_));
-        from_ += calls.size();
+        const std::vector<std::string> calls = recorder.since(from_);
+        from_ = recorder.mark();
         return PageCalls(calls);
     }
     HWND Item(int id) const { return GetDlgItem(page_, id); }
@@ -93,7 +92,7 @@ class OptionsStepsSequence : public RegistryTest {
     HWND sheet_ = nullptr, page_ = nullptr;
     VTOptSetting record_ = {};
     PROPSHEETPAGEW sheetPage_ = {};
-    size_t from_ = 0;
+    CallRecorder::Mark from_ = {};
 };
 
 // --- apply
@@ -107,7 +106,7 @@ TEST_F(OptionsStepsSequence, ApplyReadsTheBoxesListsAndPathThenStoresThenPresses
     };
     const ApplyCase cases[] = {
         {"a path", L"C:\\pics\\me.jpg", 2, {R"(SetWindowTextW(#7200, "C:\pics\me.jpg"))"}},
-        {"the picture without a path", L"", 2, {"SendMessageW(#1040, 334, 3, 0)"}},
+        {"the picture without a path", L"", 2, {"SendMessageW(#1040, CB_SETCURSEL, 3, 0)"}},
         {"no picture", L"", 1, {}},
     };
     for (const ApplyCase& c : cases) {
@@ -117,21 +116,14 @@ TEST_F(OptionsStepsSequence, ApplyReadsTheBoxesListsAndPathThenStoresThenPresses
         Create(recorder);
         SetWindowTextW(Item(7200), c.path);
         SendMessageW(Item(1040), CB_SETCURSEL, c.mute, 0);
+        // What the controls' procedures do with these is not apply's.
         Since(recorder);
         NMHDR apply = {sheet_, 0, static_cast<UINT>(PSN_APPLY)};
         EXPECT_FALSE(VTOptPageProc(page_, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&apply)));
         const std::vector<std::string> calls = Since(recorder);
-        // The five boxes, in an order the page chooses; then the rest in order.
-        ASSERT_LE(5u, calls.size());
-        std::vector<std::string> boxes(calls.begin(), calls.begin() + 5);
-        std::sort(boxes.begin(), boxes.end());
-        EXPECT_TRUE(
-            SequenceIs(boxes, {"SendMessageW(#1020, 240, 0, 0)", "SendMessageW(#1021, 240, 0, 0)",
-                               "SendMessageW(#1022, 240, 0, 0)", "SendMessageW(#1023, 240, 0, 0)",
-                               "SendMessageW(#7204, 240, 0, 0)"}));
         // Reading the path runs the field's subclass procedure, whose steps are its own table's.
-        std::vector<std::string> rest = Without({calls.begin() + 5, calls.end()},
-                                                {"GetWindowLongW(#7200, -12)", "CallWindowProcW("});
+        std::vector<std::string> rest =
+            Without(calls, {"GetWindowLongW(#7200, GWL_ID)", "CallWindowProcW("});
         // The store's own steps are its table's: here, that they come in one run, and where.
         const size_t stored = static_cast<size_t>(
             std::find_if(rest.begin(), rest.end(),
@@ -143,12 +135,18 @@ TEST_F(OptionsStepsSequence, ApplyReadsTheBoxesListsAndPathThenStoresThenPresses
             ++end;
         rest.erase(rest.begin() + static_cast<long>(stored), rest.begin() + static_cast<long>(end));
         rest.insert(rest.begin() + static_cast<long>(stored), "(the record stored)");
-        EXPECT_TRUE(
-            SequenceIs(rest, Join({{"SendMessageW(#1040, 327, 0, 0)",
-                                    "SendMessageW(#1041, 327, 0, 0)", "GetWindowTextW(#7200, 260)"},
-                                   c.kept,
-                                   {"(the record stored)", "GetParent(page) = sheet",
-                                    "PostMessageW(sheet, 1137, 3, 0)"}})));
+        // The five boxes, in an order the page chooses; then the rest in order.
+        EXPECT_TRUE(SequenceIs(
+            rest, Join({AnyOrder({"SendMessageW(#1020, BM_GETCHECK, 0, 0)",
+                                  "SendMessageW(#1021, BM_GETCHECK, 0, 0)",
+                                  "SendMessageW(#1022, BM_GETCHECK, 0, 0)",
+                                  "SendMessageW(#1023, BM_GETCHECK, 0, 0)",
+                                  "SendMessageW(#7204, BM_GETCHECK, 0, 0)"}),
+                        {"SendMessageW(#1040, CB_GETCURSEL, 0, 0)",
+                         "SendMessageW(#1041, CB_GETCURSEL, 0, 0)", "GetWindowTextW(#7200, 260)"},
+                        c.kept,
+                        {"(the record stored)", "GetParent(page) = sheet",
+                         "PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0)"}})));
         DestroyWindow(page_);
         page_ = nullptr;
     }
@@ -163,24 +161,30 @@ TEST_F(OptionsStepsSequence, EachCommandReadsOrEnablesInItsOrder) {
         std::vector<std::string> calls;
     };
     const CommandCase cases[] = {
-        {1020, BN_CLICKED, 1, {"SendMessageW(#1020, 240, 0, 0)"}},
-        {1021, BN_CLICKED, 1, {"SendMessageW(#1021, 240, 0, 0)"}},
-        {1022, BN_SETFOCUS, 1, {"SendMessageW(#1022, 240, 0, 0)"}},
-        {1023, BN_CLICKED, 1, {"SendMessageW(#1023, 240, 0, 0)"}},
-        {7204, BN_CLICKED, 1, {"SendMessageW(#7204, 240, 0, 0)"}},
+        {1020, BN_CLICKED, 1, {"SendMessageW(#1020, BM_GETCHECK, 0, 0)"}},
+        {1021, BN_CLICKED, 1, {"SendMessageW(#1021, BM_GETCHECK, 0, 0)"}},
+        {1022, BN_SETFOCUS, 1, {"SendMessageW(#1022, BM_GETCHECK, 0, 0)"}},
+        {1023, BN_CLICKED, 1, {"SendMessageW(#1023, BM_GETCHECK, 0, 0)"}},
+        {7204, BN_CLICKED, 1, {"SendMessageW(#7204, BM_GETCHECK, 0, 0)"}},
         {1040,
          CBN_SELCHANGE,
          2,
-         {"SendMessageW(#1040, 327, 0, 0)", "EnableWindow(#7201, TRUE)",
+         {"SendMessageW(#1040, CB_GETCURSEL, 0, 0)", "EnableWindow(#7201, TRUE)",
           "EnableWindow(#7200, TRUE)"}},
         {1040,
          CBN_DROPDOWN,
          1,
-         {"SendMessageW(#1040, 327, 0, 0)", "EnableWindow(#7200, FALSE)",
+         {"SendMessageW(#1040, CB_GETCURSEL, 0, 0)", "EnableWindow(#7200, FALSE)",
           "EnableWindow(#7201, FALSE)"}},
         {1041, CBN_SELCHANGE, 1, {}},
-        {2200, 0, 1, {"GetParent(page) = sheet", "PostMessageW(sheet, 1137, 5, 0)"}},
-        {2201, 0, 1, {"GetParent(page) = sheet", "PostMessageW(sheet, 1137, 3, 0)"}},
+        {2200,
+         0,
+         1,
+         {"GetParent(page) = sheet", "PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0)"}},
+        {2201,
+         0,
+         1,
+         {"GetParent(page) = sheet", "PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0)"}},
         {7201, BN_SETFOCUS, 1, {}},
         {7200, EN_CHANGE, 1, {}},
     };
@@ -256,8 +260,8 @@ TEST_F(OptionsStepsSequence, EnsureVisibleReadsBothRectanglesAndThePositionThenS
     const HWND below = Item(1021);
     const HWND inside = Item(1040);
     const EnsureCase cases[] = {
-        {"below", below, {"PostMessageW(page, 277, " + base(below, false) + ", page)"}},
-        {"above", above, {"PostMessageW(page, 277, " + base(above, true) + ", page)"}},
+        {"below", below, {"PostMessageW(page, WM_VSCROLL, " + base(below, false) + ", page)"}},
+        {"above", above, {"PostMessageW(page, WM_VSCROLL, " + base(above, true) + ", page)"}},
         {"inside", inside, {}},
     };
     recorder.name(above, "above");
@@ -268,10 +272,11 @@ TEST_F(OptionsStepsSequence, EnsureVisibleReadsBothRectanglesAndThePositionThenS
         Since(recorder);
         EXPECT_FALSE(
             VTOptPageProc(page_, UM_ENSUREVISIBLE, reinterpret_cast<WPARAM>(c.control), 0));
-        EXPECT_TRUE(SequenceIs(Since(recorder), Join({{"GetWindowRect(page)",
-                                                       "GetWindowRect(" + std::string(c.what) + ")",
-                                                       "GetScrollInfo(page, 1, 28, 0x4) = pos 0"},
-                                                      c.posted})));
+        EXPECT_TRUE(
+            SequenceIs(Since(recorder),
+                       Join({{"GetWindowRect(page)", "GetWindowRect(" + std::string(c.what) + ")",
+                              "GetScrollInfo(page, SB_VERT, 28, SIF_POS) = pos 0"},
+                             c.posted})));
     }
 }
 
@@ -327,13 +332,14 @@ TEST_F(OptionsStepsSequence, AScrollRequestSetsThePositionReadsItBackThenMovesEa
         std::vector<std::string> expected;
         if (c.moves) {
             at = std::min(std::max(c.target, 0), last);
-            expected = {"SetScrollInfo(page, 1, 28, 0x4, 0 0, page 0, pos " +
+            expected = {"SetScrollInfo(page, SB_VERT, 28, SIF_POS, 0 0, page 0, pos " +
                             std::to_string(c.target) + ", redraw)",
-                        "GetScrollInfo(page, 1, 28, 0x4) = pos " + std::to_string(at)};
+                        "GetScrollInfo(page, SB_VERT, 28, SIF_POS) = pos " + std::to_string(at)};
             for (size_t i = 0; i < std::size(scrollOrder); ++i)
                 expected.push_back("SetWindowPos(#" + std::to_string(scrollOrder[i]) + ", null, " +
                                    std::to_string(places[i].x) + ", " +
-                                   std::to_string(places[i].y - at) + ", 0, 0, 0x15)");
+                                   std::to_string(places[i].y - at) +
+                                   ", 0, 0, SWP_NOSIZE|SWP_NOZORDER|SWP_NOACTIVATE)");
         }
         EXPECT_TRUE(SequenceIs(TopLevel(Since(recorder)), expected));
     }
@@ -355,18 +361,19 @@ TEST_F(OptionsStepsSequence, AControlFindsItsSlotAsksForViewOnFocusThenCallsItsP
         {"focus",
          path,
          WM_SETFOCUS,
-         {"GetWindowLongW(#7200, -12)", "GetParent(#7200) = page",
-          "PostMessageW(page, 1524, " + Number(path) + ", 0)",
-          "CallWindowProcW(Edit proc, #7200, 7, 0, 0)"}},
+         {"GetWindowLongW(#7200, GWL_ID)", "GetParent(#7200) = page",
+          "PostMessageW(page, UM_ENSUREVISIBLE, " + Number(path) + ", 0)",
+          "CallWindowProcW(Edit proc, #7200, WM_SETFOCUS, 0, 0)"}},
         {"another message",
          path,
          WM_GETDLGCODE,
-         {"GetWindowLongW(#7200, -12)", "CallWindowProcW(Edit proc, #7200, 135, 0, 0)"}},
+         {"GetWindowLongW(#7200, GWL_ID)",
+          "CallWindowProcW(Edit proc, #7200, WM_GETDLGCODE, 0, 0)"}},
         {"no slot",
          label,
          WM_SETFOCUS,
-         {"GetWindowLongW(#1030, -12)", "GetParent(#1030) = page",
-          "PostMessageW(page, 1524, " + Number(label) + ", 0)"}},
+         {"GetWindowLongW(#1030, GWL_ID)", "GetParent(#1030) = page",
+          "PostMessageW(page, UM_ENSUREVISIBLE, " + Number(label) + ", 0)"}},
     };
     for (const FocusCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -386,7 +393,7 @@ TEST_F(OptionsStepsSequence, ASizeChangeFollowsTheFocusFromAPanelSeenUpUntilActi
     const HWND focus = GetFocus();
     const std::string focused =
         "GetFocus() = " + std::string(focus == Item(7200) ? "#7200" : "null");
-    const std::string posted = "PostMessageW(page, 1524, " + Number(focus) + ", 0)";
+    const std::string posted = "PostMessageW(page, UM_ENSUREVISIBLE, " + Number(focus) + ", 0)";
     // From the panel's query on: what comes before it is the size change's other table.
     auto sized = [&]() {
         Since(recorder);
@@ -423,9 +430,9 @@ TEST_F(OptionsStepsSequence, ASizeChangeFollowsTheFocusFromAPanelSeenUpUntilActi
     CoreStub_SetSip(0, nullptr, nullptr);
     EXPECT_FALSE(VTOptPageProc(page_, WM_ACTIVATE, WA_ACTIVE, 0));
     EXPECT_TRUE(SequenceIs(TopLevel(Since(recorder)),
-                           {"GetParent(page) = sheet", "GetWindow(sheet, 5) = page",
-                            R"(GetClassNameW(page, 260) = "#32770")", "GetWindow(page, 2) = null",
-                            "SHDoneButton(sheet, 1)"}));
+                           {"GetParent(page) = sheet", "GetWindow(sheet, GW_CHILD) = page",
+                            R"(GetClassNameW(page, 260) = "#32770")",
+                            "GetWindow(page, GW_HWNDNEXT) = null", "SHDoneButton(sheet, 1)"}));
     EXPECT_TRUE(SequenceIs(sized(), {down}));
 }
 
@@ -456,14 +463,14 @@ TEST(FontSequence, AContextsFontIsReadThenMadeWithTheSizeWeightAndFace) {
          dc,
          nullptr,
          FW_BOLD,
-         {"GetCurrentObject(dc, 6) = font", "GetObjectW(font, 92) = 92",
+         {"GetCurrentObject(dc, OBJ_FONT) = font", "GetObjectW(font, 92) = 92",
           "CreateFontIndirectW(height 20, weight 956, italic 1, underline 0, strike-out 0, "
           "charset 1, out 0, clip 0, quality 5, pitch 49, \"Courier New\") = g1"}},
         {"a face over the context's",
          dc,
          L"Tahoma",
          0,
-         {"GetCurrentObject(dc, 6) = font", "GetObjectW(font, 92) = 92",
+         {"GetCurrentObject(dc, OBJ_FONT) = font", "GetObjectW(font, 92) = 92",
           "CreateFontIndirectW(height 20, weight 400, italic 1, underline 0, strike-out 0, "
           "charset 1, out 0, clip 0, quality 5, pitch 49, \"Tahoma\") = g2"}},
         {"no context",
@@ -472,7 +479,7 @@ TEST(FontSequence, AContextsFontIsReadThenMadeWithTheSizeWeightAndFace) {
          FW_BOLD,
          {"CreateFontIndirectW(height 20, weight 700, charset 1, out 0, clip 0, quality 5, "
           "pitch 0, \"\") = g3"}},
-        {"a context gone", gone, nullptr, FW_BOLD, {"GetCurrentObject(gone, 6) = null"}},
+        {"a context gone", gone, nullptr, FW_BOLD, {"GetCurrentObject(gone, OBJ_FONT) = null"}},
     };
     GetFontQuality();
     CallRecorder recorder(GetModuleHandleW(nullptr), CallRecorder::kPaint | CallRecorder::kMade);
@@ -480,18 +487,14 @@ TEST(FontSequence, AContextsFontIsReadThenMadeWithTheSizeWeightAndFace) {
     recorder.name(dc, "dc");
     recorder.name(gone, "gone");
     recorder.name(font, "font");
-    size_t from = 0;
     for (const FontCase& c : cases) {
         SCOPED_TRACE(c.what);
+        const CallRecorder::Mark from = recorder.mark();
         const HFONT made = CreateUIFont(c.dc, c.face, 20, c.weight);
         EXPECT_EQ(c.dc != gone, made != nullptr);
-        std::vector<std::string> calls = recorder.calls();
-        calls.erase(calls.begin(), calls.begin() + static_cast<long>(from));
-        from += calls.size();
-        EXPECT_TRUE(SequenceIs(calls, c.calls));
+        EXPECT_TRUE(SequenceIs(recorder.since(from), c.calls));
         if (made != nullptr)
             DeleteObject(made);
-        from = recorder.calls().size();
     }
     SelectObject(dc, previous);
     DeleteObject(font);

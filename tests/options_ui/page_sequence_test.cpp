@@ -58,23 +58,23 @@ TEST_F(RelayoutSequence, OneTemplateReadOneBlockEachItemFoundConvertedQueuedAndR
         "BeginDeferWindowPos(5) = b1",
         "GetDlgItem(page, 10) = #10",
         "MapDialogRect(page, 40 50 100 62)",
-        "DeferWindowPos(b1, #10, null, " + Pixels(40, 50, 60, 12) + ", 0x4) = b1",
+        "DeferWindowPos(b1, #10, null, " + Pixels(40, 50, 60, 12) + ", SWP_NOZORDER) = b1",
         R"(SetDlgItemTextW(page, 10, "Template caption"))",
         "GetDlgItem(page, 11) = #11",
         "MapDialogRect(page, 20 4 90 18)",
-        "DeferWindowPos(b1, #11, null, " + Pixels(20, 4, 70, 14) + ", 0x4) = b1",
+        "DeferWindowPos(b1, #11, null, " + Pixels(20, 4, 70, 14) + ", SWP_NOZORDER) = b1",
         "GetDlgItem(page, 12) = #12",
         "MapDialogRect(page, 90 30 140 90)",
-        "DeferWindowPos(b1, #12, null, " + Pixels(90, 30, 50, 60) + ", 0x4) = b1",
-        "SendDlgItemMessageW(page, 12, 327, 0, 0)",
-        "SendDlgItemMessageW(page, 12, 334, 1, 0)",
+        "DeferWindowPos(b1, #12, null, " + Pixels(90, 30, 50, 60) + ", SWP_NOZORDER) = b1",
+        "SendDlgItemMessageW(page, 12, CB_GETCURSEL, 0, 0)",
+        "SendDlgItemMessageW(page, 12, CB_SETCURSEL, 1, 0)",
         "GetDlgItem(page, 13) = #13",
         "MapDialogRect(page, 90 60 140 90)",
-        "DeferWindowPos(b1, #13, null, " + Pixels(90, 60, 50, 30) + ", 0x4) = b1",
-        "SendDlgItemMessageW(page, 13, 392, 0, 0)",
+        "DeferWindowPos(b1, #13, null, " + Pixels(90, 60, 50, 30) + ", SWP_NOZORDER) = b1",
+        "SendDlgItemMessageW(page, 13, LB_GETCURSEL, 0, 0)",
         "GetDlgItem(page, 14) = #14",
         "MapDialogRect(page, 2 2 32 10)",
-        "DeferWindowPos(b1, #14, null, " + Pixels(2, 2, 30, 8) + ", 0x4) = b1",
+        "DeferWindowPos(b1, #14, null, " + Pixels(2, 2, 30, 8) + ", SWP_NOZORDER) = b1",
         R"(SetDlgItemTextW(page, 14, "Other label"))",
         "EndDeferWindowPos(b1)"};
     HWND controls[5];
@@ -126,8 +126,8 @@ TEST(SheetTitleSequence, TheFirstStaticChildTakesTheTitleThenTheDoneButtonShows)
         const std::string n = name;
         EXPECT_TRUE(SequenceIs(
             TopLevel(recorder.calls()),
-            {"GetParent(page) = sheet", "GetWindow(sheet, 5) = button",
-             R"(GetClassNameW(button, 260) = "Button")", "GetWindow(button, 2) = " + n,
+            {"GetParent(page) = sheet", "GetWindow(sheet, GW_CHILD) = button",
+             R"(GetClassNameW(button, 260) = "Button")", "GetWindow(button, GW_HWNDNEXT) = " + n,
              "GetClassNameW(" + n + R"(, 260) = "Static")", "LoadStringW(res, 500, 260)",
              "SetWindowTextW(" + n + R"(, "Title for the test"))", "SHDoneButton(sheet, 1)"}));
     };
@@ -179,7 +179,7 @@ std::vector<std::string> ListItems(const char* list, std::initializer_list<int> 
     int position = 0;
     for (int id : strings) {
         calls.push_back("LoadStringW(res, " + std::to_string(id) + ", 128)");
-        calls.push_back("SendMessageW(" + std::string(list) + ", 330, " +
+        calls.push_back("SendMessageW(" + std::string(list) + ", CB_INSERTSTRING, " +
                         std::to_string(position++) + ", ptr)");
     }
     return calls;
@@ -195,9 +195,9 @@ TEST_F(OptionsPageSequence, InitialisationFillsTicksEnablesThenSubclassesInSlotO
         {"the template's fonts", TRUE, {}},
         {"the labels' font",
          FALSE,
-         {"GetDC(page) = d1", "ReleaseDC(page, d1)", "SendMessageW(#1030, 48, ptr, 1)",
-          "SendMessageW(#1032, 48, ptr, 1)", "SendMessageW(#1033, 48, ptr, 1)",
-          "SendMessageW(#1034, 48, ptr, 1)", "SendMessageW(#1035, 48, ptr, 1)"}},
+         {"GetDC(page) = d1", "ReleaseDC(page, d1)", "SendMessageW(#1030, WM_SETFONT, ptr, 1)",
+          "SendMessageW(#1032, WM_SETFONT, ptr, 1)", "SendMessageW(#1033, WM_SETFONT, ptr, 1)",
+          "SendMessageW(#1034, WM_SETFONT, ptr, 1)", "SendMessageW(#1035, WM_SETFONT, ptr, 1)"}},
     };
     for (const InitCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -205,13 +205,14 @@ TEST_F(OptionsPageSequence, InitialisationFillsTicksEnablesThenSubclassesInSlotO
         std::vector<std::string> expected = c.fonts;
         for (const auto& part :
              {ListItems("#1040", {7442, 7401, 7402, 7403}),
-              std::vector<std::string>{"SendMessageW(#1040, 334, 2, 0)"},
+              std::vector<std::string>{"SendMessageW(#1040, CB_SETCURSEL, 2, 0)"},
               ListItems("#1041", {7407, 7406, 7405, 7404}),
               std::vector<std::string>{
-                  "SendMessageW(#1041, 334, 1, 0)", "SendMessageW(#1020, 241, 1, 0)",
-                  "SendMessageW(#7204, 241, 1, 0)", "SendMessageW(#1022, 241, 1, 0)",
-                  "EnableWindow(#7200, TRUE)", "EnableWindow(#7201, TRUE)",
-                  "SendMessageW(#1040, 334, 3, 0)",
+                  "SendMessageW(#1041, CB_SETCURSEL, 1, 0)",
+                  "SendMessageW(#1020, BM_SETCHECK, BST_CHECKED, 0)",
+                  "SendMessageW(#7204, BM_SETCHECK, BST_CHECKED, 0)",
+                  "SendMessageW(#1022, BM_SETCHECK, BST_CHECKED, 0)", "EnableWindow(#7200, TRUE)",
+                  "EnableWindow(#7201, TRUE)", "SendMessageW(#1040, CB_SETCURSEL, 3, 0)",
                   "SetWindowLongW(#1040, GWL_WNDPROC, OptionControlProc) = ComboBox proc",
                   "SetWindowLongW(#7200, GWL_WNDPROC, OptionControlProc) = Edit proc",
                   "SetWindowLongW(#7201, GWL_WNDPROC, OptionControlProc) = Button proc",
@@ -245,10 +246,9 @@ TEST_F(OptionsPageSequence, ASizeChangeRecordsAndMovesTheScrollItemsInTheirOrder
     recorder.name(testing_support::LanguageModule(), "res");
     const WindowNames names(recorder);
     Create();
-    const size_t init = recorder.calls().size();
+    const CallRecorder::Mark init = recorder.mark();
     VTOptPageProc(page_, WM_SIZE, 0, MAKELPARAM(240, 300));
-    std::vector<std::string> calls = recorder.calls();
-    calls.erase(calls.begin(), calls.begin() + static_cast<long>(init));
+    const std::vector<std::string> calls = recorder.since(init);
     // The template for a screen taller than wide, read once.
     const auto found = std::find_if(calls.begin(), calls.end(), [](const std::string& line) {
         return line.rfind("FindResourceW(", 0) == 0;
@@ -281,12 +281,16 @@ TEST_F(OptionsPageSequence, ASizeChangeRecordsAndMovesTheScrollItemsInTheirOrder
         if (line.rfind("SetScrollInfo(", 0) == 0)
             scrollBar = line;
         if (line.rfind("SetWindowPos(", 0) == 0) {
-            EXPECT_NE(std::string::npos, line.find(", 0, 0, 0x15)")) << line;
+            EXPECT_NE(std::string::npos,
+                      line.find(", 0, 0, SWP_NOSIZE|SWP_NOZORDER|SWP_NOACTIVATE)"))
+                << line;
         }
     }
     EXPECT_TRUE(SequenceIs(steps, expected));
     // Range, page and position set together, from 0 to the last item's bottom, at 0.
-    EXPECT_EQ(0u, scrollBar.rfind("SetScrollInfo(page, 1, 28, 0x7, 0 ", 0)) << scrollBar;
+    EXPECT_EQ(0u,
+              scrollBar.rfind("SetScrollInfo(page, SB_VERT, 28, SIF_RANGE|SIF_PAGE|SIF_POS, 0 ", 0))
+        << scrollBar;
     EXPECT_NE(std::string::npos, scrollBar.find(", pos 0, redraw)")) << scrollBar;
     DestroyWindow(page_);
 }

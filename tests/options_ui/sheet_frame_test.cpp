@@ -220,19 +220,19 @@ TEST_F(SheetFrame, CancelsWhenTheUserLeavesTheSheet) {
         const LPARAM lParam = step.argument == Step::Other   ? reinterpret_cast<LPARAM>(other_)
                               : step.argument == Step::Flags ? reinterpret_cast<LPARAM>(&position)
                                                              : 0;
-        const std::string call = std::to_string(step.message) + ", " + std::to_string(step.wParam) +
-                                 ", " +
+        const std::string call = testing_support::MessageName(step.message) + ", " +
+                                 std::to_string(step.wParam) + ", " +
                                  (step.argument == Step::Other   ? "other"
                                   : step.argument == Step::Flags ? "position"
                                                                  : "0") +
                                  ")";
         std::vector<std::string> expected;
         if (step.readsScreen) {
-            expected.push_back("GetSystemMetrics(0) = " + std::to_string(step.width));
-            expected.push_back("GetSystemMetrics(1) = " + std::to_string(step.height));
+            expected.push_back("GetSystemMetrics(SM_CXSCREEN) = " + std::to_string(step.width));
+            expected.push_back("GetSystemMetrics(SM_CYSCREEN) = " + std::to_string(step.height));
         }
         if (step.cancels)
-            expected.push_back("PostMessageW(sheet, 273, 2, 0)");
+            expected.push_back("PostMessageW(sheet, WM_COMMAND, IDCANCEL, 0)");
         if (step.passedOn)
             expected.push_back("CallWindowProcW(original, sheet, " + call);
         CallRecorder recorder(GetModuleHandleW(nullptr), CallRecorder::kSheet);
@@ -298,7 +298,8 @@ TEST(SheetAssembly, CreateVTOptTakesItsStepsInOrder) {
         EXPECT_EQ(1, CreateVTOpt(nullptr));
 
         std::vector<std::string> expected;
-        Append(expected, {"GetSystemMetrics(0) = 240", "GetSystemMetrics(1) = 320"});
+        Append(expected,
+               {"GetSystemMetrics(SM_CXSCREEN) = 240", "GetSystemMetrics(SM_CYSCREEN) = 320"});
         const std::vector<std::string> record = testing_support::EmptyVTOptReads();
         expected.insert(expected.end(), record.begin(), record.end());
         Append(expected,

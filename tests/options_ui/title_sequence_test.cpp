@@ -86,21 +86,21 @@ TEST_F(TitleSequence, APaintMakesSelectsPutsBackAndDeletesInItsOrder) {
             pen = "g3";
             previousPen = "o3";
         } else {
-            expected.insert(expected.end(),
-                            {"GetParent(title) = host", "SendMessageW(host, 312, d1, title)",
-                             "FillRect(d1, 0 0 " + half + " " + h + ", parent)"});
+            expected.insert(expected.end(), {"GetParent(title) = host",
+                                             "SendMessageW(host, WM_CTLCOLORSTATIC, d1, title)",
+                                             "FillRect(d1, 0 0 " + half + " " + h + ", parent)"});
         }
-        expected.insert(expected.end(),
-                        {"CreatePen(0, 1, 0x060504) = " + pen,
-                         "SelectObject(d1, " + pen + ") = " + previousPen,
-                         "MoveToEx(d1, 0, " + rule + ")",
-                         "LineTo(d1, " + std::to_string(width_ / 2 + 1) + ", " + rule + ")",
-                         "GetWindowTextW(title, 260)", "SetBkMode(d1, 1) = 2",
-                         "SetTextColor(d1, 0x030201) = 0x000000", "GetSystemMetrics(0) = " + w,
-                         "DrawTextW(d1, " + std::string(c.quoted) + ", -1, 6 6 " +
-                             std::to_string(width_ - 3) + " " + h + ", 0x40000)",
-                         "SetTextColor(d1, 0x000000) = 0x030201", "SetBkMode(d1, 2) = 1",
-                         "SelectObject(d1, o1) = g1", "DeleteObject(g1)"});
+        expected.insert(
+            expected.end(),
+            {"CreatePen(0, 1, 0x060504) = " + pen, "SelectObject(d1, " + pen + ") = " + previousPen,
+             "MoveToEx(d1, 0, " + rule + ")",
+             "LineTo(d1, " + std::to_string(width_ / 2 + 1) + ", " + rule + ")",
+             "GetWindowTextW(title, 260)", "SetBkMode(d1, 1) = 2",
+             "SetTextColor(d1, 0x030201) = 0x000000", "GetSystemMetrics(SM_CXSCREEN) = " + w,
+             "DrawTextW(d1, " + std::string(c.quoted) + ", -1, 6 6 " + std::to_string(width_ - 3) +
+                 " " + h + ", 0x40000)",
+             "SetTextColor(d1, 0x000000) = 0x030201", "SetBkMode(d1, 2) = 1",
+             "SelectObject(d1, o1) = g1", "DeleteObject(g1)"});
         if (c.ownFill)
             expected.insert(expected.end(), {"SelectObject(d1, o2) = g2", "DeleteObject(g2)"});
         expected.insert(expected.end(), {"SelectObject(d1, " + previousPen + ") = " + pen,

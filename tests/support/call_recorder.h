@@ -49,8 +49,10 @@ class CallRecorder {
                        // state, the focus, a scroll bar's state read back
     };
 
-    // Records calls made through module's imports of the given families, from the thread that
-    // builds the recorder and from the threads those calls start. One recorder at a time.
+    // Records the library's calls made through module's imports of the given families, from the
+    // thread that builds the recorder and from the threads those calls start: where module is
+    // the test program, the calls its own code and the platform make pass unrecorded. One
+    // recorder at a time.
     CallRecorder(HMODULE module, unsigned families);
     CallRecorder(const CallRecorder&) = delete;
     CallRecorder& operator=(const CallRecorder&) = delete;
@@ -61,6 +63,12 @@ class CallRecorder {
     bool active() const { return active_; }
 
     std::vector<std::string> calls() const;
+    // Where the recording stands: since() gives the calls recorded after it.
+    struct Mark {
+        size_t at;
+    };
+    Mark mark() const;
+    std::vector<std::string> since(Mark mark) const;
     void name(const void* handle, const std::string& name);
 
     // The call whose line, up to its result, is call fails with result and is not made: the
@@ -90,6 +98,9 @@ class CallRecorder {
     bool active_ = true;
     bool owns_ = false;
 };
+
+// A message as recorded lines name it: by its name in the headers, or its number.
+std::string MessageName(UINT message);
 
 // The parts of a table, one after another.
 std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> parts);
@@ -125,6 +136,10 @@ class WindowNames {
     HHOOK hook_ = nullptr;
     bool pageNamed_ = false;
 };
+
+// Expected lines that come one after another in an order the code under test chooses: in a
+// table, they match the same lines recorded in any order.
+std::vector<std::string> AnyOrder(const std::vector<std::string>& lines);
 
 // Compares recorded calls with an expected table; on a difference, names its position and
 // lists the recorded calls.
