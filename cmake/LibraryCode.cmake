@@ -3,8 +3,10 @@
 #
 # library_code(TARGET) adds the warnings below as errors and GCC's static analyzer (it finds
 # nothing today and costs a sixth more compile time), and stack cookies. With RINGMOS_COVERAGE,
-# TARGET is built unoptimised with gcov's counters instead of for size: that build is for
-# counting lines only.
+# TARGET is built with gcov's counters instead of for size: that build is for counting lines
+# only. Its small functions are inlined all the same, so that a header's helper runs inside the
+# library's code as in the shipped build, where the call recorder tells the library's calls
+# from a test's by the code they come from.
 option(RINGMOS_COVERAGE "Build the library's code with coverage counters (not for shipping)" OFF)
 
 function(library_code target)
@@ -16,7 +18,8 @@ function(library_code target)
         # Atomic counters: the library's code runs on several threads at once in some tests,
         # and lost increments would leave counts that contradict each other.
         target_compile_options(${target} PRIVATE
-            $<$<COMPILE_LANGUAGE:C,CXX>:-O0 --coverage -fprofile-update=atomic>)
+            $<$<COMPILE_LANGUAGE:C,CXX>:-O1 -finline-small-functions --coverage
+                -fprofile-update=atomic>)
         target_link_options(${target} PUBLIC --coverage)
     endif()
 endfunction()
