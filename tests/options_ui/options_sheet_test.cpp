@@ -12,6 +12,7 @@
 #include "screen.h"
 #include "screen_rules.h"
 #include "ui_driver.h"
+#include "platform/handles.h"
 #include "ui_shared/dlgtemplate.h"
 
 #include <commctrl.h>
@@ -53,8 +54,8 @@ void WriteBitmapFile(const wchar_t* path, int width, int height) {
     ASSERT_TRUE(testing_support::WriteBitmapFile(path, width, height)) << path;
 }
 
-// A control's rectangle as a template item gives it, in the page's pixels: on the scaled
-// screens the desktop stands in for the handset's density by doubling them.
+// A control's rectangle as a template item gives it, in the page's pixels at the screen's
+// density.
 bool TemplateRect(HWND page, WORD templateId, WORD controlId, RECT& out) {
     const HMODULE resources = testing_support::LanguageModule();
     const HRSRC found = FindResourceW(resources, MAKEINTRESOURCEW(templateId), RT_DIALOG);
@@ -69,11 +70,7 @@ bool TemplateRect(HWND page, WORD templateId, WORD controlId, RECT& out) {
     while (reader.next(item)) {
         if (item.id == controlId) {
             out = {item.x, item.y, item.x + item.cx, item.y + item.cy};
-            if (!MapDialogRect(page, &out))
-                return false;
-            const int scale = ExpectedScale();
-            out = {out.left * scale, out.top * scale, out.right * scale, out.bottom * scale};
-            return true;
+            return MapDialogRect(page, &out) != FALSE;
         }
     }
     return false;
@@ -248,6 +245,28 @@ class OptionsSheet : public testing_support::RegistryTest {
     int result_ = 0;
     HWND sheet_ = nullptr;
 };
+
+// The handset's VGA and WVGA screens run at twice the density of the others: the platform
+// doubles the templates' text and dialog units there, the library only its own fonts.
+TEST_F(OptionsSheet, TheTemplatesTextFollowsTheScreensDensity) {
+    const handles::WindowDC screen(nullptr);
+    const int density = GetDeviceCaps(screen.get(), LOGPIXELSY);
+    EXPECT_EQ(96 * ExpectedScale(), density);
+    Open();
+    const HMODULE resources = testing_support::LanguageModule();
+    const HRSRC found = FindResourceW(resources, MAKEINTRESOURCEW(7301), RT_DIALOG);
+    ASSERT_NE(nullptr, found);
+    dlgtemplate::Reader reader(LockResource(LoadResource(resources, found)),
+                               SizeofResource(resources, found));
+    dlgtemplate::Header header;
+    ASSERT_TRUE(reader.header(header));
+    ASSERT_TRUE(header.hasFont);
+    LOGFONTW font = {};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(Item(1020), WM_GETFONT, 0, 0)), sizeof font,
+               &font);
+    EXPECT_EQ(-MulDiv(header.pointSize, density, 72), font.lfHeight);
+    EXPECT_EQ(1, Cancel());
+}
 
 TEST_F(OptionsSheet, OpensDressedWithTheTemplateForTheScreen) {
     Open();
