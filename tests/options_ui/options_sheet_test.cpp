@@ -199,11 +199,16 @@ class OptionsSheet : public testing_support::RegistryTest {
     }
     int ScrollPos() const { return GetScrollPos(Page(), SB_VERT); }
     // A page shorter than its content on every screen, as a small screen or the input panel
-    // makes it.
+    // makes it: 100 pixels at 96 dpi, as many more as the density has, for the scroll bar's
+    // arrows grow with it and need a trough between them.
+    static int ShortPageHeight() {
+        const handles::WindowDC screen(nullptr);
+        return MulDiv(100, GetDeviceCaps(screen.get(), LOGPIXELSY), 96);
+    }
     void ShortenPage() {
         RECT r = {};
         GetWindowRect(Page(), &r);
-        SetWindowPos(Page(), nullptr, 0, 0, r.right - r.left, 100,
+        SetWindowPos(Page(), nullptr, 0, 0, r.right - r.left, ShortPageHeight(),
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
 
@@ -215,8 +220,14 @@ class OptionsSheet : public testing_support::RegistryTest {
         for (size_t i = 0; i < clicks.size(); ++i) {
             expected = std::max(0, std::min(LastScrollPos(Page()), expected + clicks[i].second));
             ClickScrollBar(Page(), clicks[i].first);
-            EXPECT_TRUE(ui_->until([&] { return ScrollPos() == expected; }))
-                << "click " << i << ": at " << ScrollPos() << ", not " << expected;
+            // A click not made has nothing to wait for.
+            if (HasFatalFailure())
+                return -1;
+            const bool moved = ui_->until([&] { return ScrollPos() == expected; });
+            EXPECT_TRUE(moved) << "click " << i << ": at " << ScrollPos() << ", not " << expected;
+            // The next clicks would be counted from a place the page never reached.
+            if (!moved)
+                return -1;
             EXPECT_EQ(top - expected, ClientRectOf(Page(), row).top) << "click " << i;
         }
         return expected;
@@ -693,8 +704,9 @@ TEST_F(OptionsSheet, AFocusedControlBelowTheViewIsScrolledIntoIt) {
 TEST_F(OptionsSheet, ArrowAndTroughClicksMoveFromWhereThePageStands) {
     Open();
     ShortenPage();
-    ASSERT_GT(LastScrollPos(Page()), 130) << "the page has room to scroll";
-    const int line = 10, page = 100;
+    // The page step is the page's height.
+    const int line = 10, page = ShortPageHeight();
+    ASSERT_GT(LastScrollPos(Page()), 3 * line + page) << "the page has room to scroll";
     const int position = ClickThroughScrollBar({{BarPart::kDownArrow, line},
                                                 {BarPart::kDownArrow, line},
                                                 {BarPart::kDownArrow, line},
@@ -1136,7 +1148,7 @@ TEST_F(AboutPage, ArrowAndTroughClicksMoveFromWhereThePageStands) {
     // Content taller than the page, as a smaller screen would make it.
     ShortenPage();
     // Unscaled, the page has less than a page step of room: the trough clicks stop at its ends.
-    const int line = 10, page = 100;
+    const int line = 10, page = ShortPageHeight();
     ASSERT_GT(LastScrollPos(Page()), 3 * line) << "the page has room to scroll";
     ClickThroughScrollBar({{BarPart::kDownArrow, line},
                            {BarPart::kDownArrow, line},
