@@ -57,7 +57,6 @@ HMODULE Library() {
 HMODULE Resources() {
     return testing_support::LanguageModule();
 }
-using testing_support::ExpectedScale;
 using testing_support::ScreenHeight;
 using testing_support::ScreenWidth;
 using testing_support::TallScreen;
@@ -665,8 +664,7 @@ INT_PTR CALLBACK BarePage(HWND, UINT, WPARAM, LPARAM) {
 }
 
 // What the library's desktop adaptation does to show a sheet: the frame takes the screen, the
-// tab control the room the buttons leave, each page the tab's display area, and on the scaled
-// screens every control twice its dialog-unit place.
+// tab control the room the buttons leave, each page the tab's display area.
 int CALLBACK BareSheetCallback(HWND sheet, UINT message, LPARAM) {
     if (message != PSCB_INITIALIZED)
         return 0;
@@ -696,14 +694,6 @@ void ShowBarePage(HWND page) {
     const HWND tabs = GetDlgItem(sheet, kTabControl);
     if (tabs == nullptr)
         return;
-    if (ExpectedScale() > 1) {
-        for (HWND child = GetWindow(page, GW_CHILD); child != nullptr;
-             child = GetWindow(child, GW_HWNDNEXT)) {
-            const RECT r = PageRect(page, child);
-            SetWindowPos(child, nullptr, r.left * 2, r.top * 2, (r.right - r.left) * 2,
-                         (r.bottom - r.top) * 2, SWP_NOZORDER | SWP_NOACTIVATE);
-        }
-    }
     RECT area = PageRect(sheet, tabs);
     SendMessageW(tabs, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
     SetWindowPos(page, nullptr, area.left, area.top, area.right - area.left, area.bottom - area.top,

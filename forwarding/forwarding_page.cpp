@@ -119,7 +119,6 @@ void InitPage(HWND page, PageTheme& theme, const PROPSHEETPAGEW* sheetPage) noex
     ShowNoAnswer(page, record.bActive[kNoAnswer] != FALSE);
     for (int c = 0; c < kConditionCount; ++c)
         SendDlgItemMessageW(page, IDC_CONDITION_NUMBER + c, EM_LIMITTEXT, kMaxTypedNumber, 0);
-    desktop::ScaleToHandsetDensity(page, g_nScreenScale);
 }
 
 void EndPage(HWND page, INT_PTR result) noexcept {

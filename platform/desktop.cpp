@@ -303,37 +303,4 @@ int MessageBoxW(HWND owner, const wchar_t* text, const wchar_t* caption, UINT st
     return answer;
 }
 
-void ScaleToHandsetDensity(HWND dialog, int scale) noexcept {
-    if (scale <= 1)
-        return;
-    for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr;
-         child = GetWindow(child, GW_HWNDNEXT)) {
-        RECT r = {};
-        GetWindowRect(child, &r);
-        MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
-        wchar_t className[32] = {};
-        GetClassNameW(child, className, 32);
-        // A combo box's height is its dropped list's.
-        if (_wcsicmp(className, WC_COMBOBOXW) == 0) {
-            RECT dropped = {};
-            SendMessageW(child, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped));
-            r.bottom = r.top + (dropped.bottom - dropped.top);
-        }
-        SetWindowPos(child, nullptr, r.left * scale, r.top * scale, (r.right - r.left) * scale,
-                     (r.bottom - r.top) * scale, SWP_NOZORDER | SWP_NOACTIVATE);
-    }
-}
-
-BOOL MapTemplateRect(HWND page, RECT& rect, int scale) noexcept {
-    if (!MapDialogRect(page, &rect))
-        return FALSE;
-    if (scale > 1) {
-        rect.left *= scale;
-        rect.top *= scale;
-        rect.right *= scale;
-        rect.bottom *= scale;
-    }
-    return TRUE;
-}
-
 } // namespace desktop

@@ -76,13 +76,4 @@ void FitPageToScreen(HWND page) noexcept;
 // platform's MessageBoxW does, moved and sized as the handset would show it.
 int MessageBoxW(HWND owner, const wchar_t* text, const wchar_t* caption, UINT style) noexcept;
 
-// The handset's scaled screens run at twice the density, where dialog units are twice as many
-// pixels; here they are not. Scales a laid-out dialog's children by the screen scale so that
-// a template holds the page's scaled fonts as it does on the handset.
-void ScaleToHandsetDensity(HWND dialog, int scale) noexcept;
-
-// The same for one template rectangle of a relayout: dialog units to the page's pixels as the
-// handset's denser screen gives them.
-BOOL MapTemplateRect(HWND page, RECT& rect, int scale) noexcept;
-
 } // namespace desktop

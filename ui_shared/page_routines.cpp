@@ -90,8 +90,7 @@ void ObservePlaces(const void* data, DWORD size, HWND page,
     dlgtemplate::Item item;
     while (reader.next(item)) {
         RECT r = {item.x, item.y, item.x + item.cx, item.y + item.cy};
-        if (GetDlgItem(page, item.id) != nullptr &&
-            desktop::MapTemplateRect(page, r, g_nScreenScale))
+        if (GetDlgItem(page, item.id) != nullptr && MapDialogRect(page, &r))
             arrangement.Observe(item.id, r);
     }
 }
@@ -129,7 +128,7 @@ BOOL RelayoutFromTemplate(HINSTANCE instance, HWND page, WORD templateId,
             continue;
         }
         RECT r = {item.x, item.y, item.x + item.cx, item.y + item.cy};
-        if (!desktop::MapTemplateRect(page, r, g_nScreenScale)) {
+        if (!MapDialogRect(page, &r)) {
             failed = true;
             continue;
         }

@@ -12,6 +12,7 @@
 #include "screen.h"
 #include "screen_rules.h"
 #include "ui_driver.h"
+#include "platform/handles.h"
 #include "ui_shared/dlgtemplate.h"
 
 #include <commctrl.h>
@@ -53,8 +54,8 @@ void WriteBitmapFile(const wchar_t* path, int width, int height) {
     ASSERT_TRUE(testing_support::WriteBitmapFile(path, width, height)) << path;
 }
 
-// A control's rectangle as a template item gives it, in the page's pixels: on the scaled
-// screens the desktop stands in for the handset's density by doubling them.
+// A control's rectangle as a template item gives it, in the page's pixels at the screen's
+// density.
 bool TemplateRect(HWND page, WORD templateId, WORD controlId, RECT& out) {
     const HMODULE resources = testing_support::LanguageModule();
     const HRSRC found = FindResourceW(resources, MAKEINTRESOURCEW(templateId), RT_DIALOG);
@@ -69,11 +70,7 @@ bool TemplateRect(HWND page, WORD templateId, WORD controlId, RECT& out) {
     while (reader.next(item)) {
         if (item.id == controlId) {
             out = {item.x, item.y, item.x + item.cx, item.y + item.cy};
-            if (!MapDialogRect(page, &out))
-                return false;
-            const int scale = ExpectedScale();
-            out = {out.left * scale, out.top * scale, out.right * scale, out.bottom * scale};
-            return true;
+            return MapDialogRect(page, &out) != FALSE;
         }
     }
     return false;
@@ -202,11 +199,16 @@ class OptionsSheet : public testing_support::RegistryTest {
     }
     int ScrollPos() const { return GetScrollPos(Page(), SB_VERT); }
     // A page shorter than its content on every screen, as a small screen or the input panel
-    // makes it.
+    // makes it: 100 pixels at 96 dpi, as many more as the density has, for the scroll bar's
+    // arrows grow with it and need a trough between them.
+    static int ShortPageHeight() {
+        const handles::WindowDC screen(nullptr);
+        return MulDiv(100, GetDeviceCaps(screen.get(), LOGPIXELSY), 96);
+    }
     void ShortenPage() {
         RECT r = {};
         GetWindowRect(Page(), &r);
-        SetWindowPos(Page(), nullptr, 0, 0, r.right - r.left, 100,
+        SetWindowPos(Page(), nullptr, 0, 0, r.right - r.left, ShortPageHeight(),
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
 
@@ -218,8 +220,14 @@ class OptionsSheet : public testing_support::RegistryTest {
         for (size_t i = 0; i < clicks.size(); ++i) {
             expected = std::max(0, std::min(LastScrollPos(Page()), expected + clicks[i].second));
             ClickScrollBar(Page(), clicks[i].first);
-            EXPECT_TRUE(ui_->until([&] { return ScrollPos() == expected; }))
-                << "click " << i << ": at " << ScrollPos() << ", not " << expected;
+            // A click not made has nothing to wait for.
+            if (HasFatalFailure())
+                return -1;
+            const bool moved = ui_->until([&] { return ScrollPos() == expected; });
+            EXPECT_TRUE(moved) << "click " << i << ": at " << ScrollPos() << ", not " << expected;
+            // The next clicks would be counted from a place the page never reached.
+            if (!moved)
+                return -1;
             EXPECT_EQ(top - expected, ClientRectOf(Page(), row).top) << "click " << i;
         }
         return expected;
@@ -248,6 +256,28 @@ class OptionsSheet : public testing_support::RegistryTest {
     int result_ = 0;
     HWND sheet_ = nullptr;
 };
+
+// The handset's VGA and WVGA screens run at twice the density of the others: the platform
+// doubles the templates' text and dialog units there, the library only its own fonts.
+TEST_F(OptionsSheet, TheTemplatesTextFollowsTheScreensDensity) {
+    const handles::WindowDC screen(nullptr);
+    const int density = GetDeviceCaps(screen.get(), LOGPIXELSY);
+    EXPECT_EQ(96 * ExpectedScale(), density);
+    Open();
+    const HMODULE resources = testing_support::LanguageModule();
+    const HRSRC found = FindResourceW(resources, MAKEINTRESOURCEW(7301), RT_DIALOG);
+    ASSERT_NE(nullptr, found);
+    dlgtemplate::Reader reader(LockResource(LoadResource(resources, found)),
+                               SizeofResource(resources, found));
+    dlgtemplate::Header header;
+    ASSERT_TRUE(reader.header(header));
+    ASSERT_TRUE(header.hasFont);
+    LOGFONTW font = {};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(Item(1020), WM_GETFONT, 0, 0)), sizeof font,
+               &font);
+    EXPECT_EQ(-MulDiv(header.pointSize, density, 72), font.lfHeight);
+    EXPECT_EQ(1, Cancel());
+}
 
 TEST_F(OptionsSheet, OpensDressedWithTheTemplateForTheScreen) {
     Open();
@@ -674,8 +704,9 @@ TEST_F(OptionsSheet, AFocusedControlBelowTheViewIsScrolledIntoIt) {
 TEST_F(OptionsSheet, ArrowAndTroughClicksMoveFromWhereThePageStands) {
     Open();
     ShortenPage();
-    ASSERT_GT(LastScrollPos(Page()), 130) << "the page has room to scroll";
-    const int line = 10, page = 100;
+    // The page step is the page's height.
+    const int line = 10, page = ShortPageHeight();
+    ASSERT_GT(LastScrollPos(Page()), 3 * line + page) << "the page has room to scroll";
     const int position = ClickThroughScrollBar({{BarPart::kDownArrow, line},
                                                 {BarPart::kDownArrow, line},
                                                 {BarPart::kDownArrow, line},
@@ -1117,7 +1148,7 @@ TEST_F(AboutPage, ArrowAndTroughClicksMoveFromWhereThePageStands) {
     // Content taller than the page, as a smaller screen would make it.
     ShortenPage();
     // Unscaled, the page has less than a page step of room: the trough clicks stop at its ends.
-    const int line = 10, page = 100;
+    const int line = 10, page = ShortPageHeight();
     ASSERT_GT(LastScrollPos(Page()), 3 * line) << "the page has room to scroll";
     ClickThroughScrollBar({{BarPart::kDownArrow, line},
                            {BarPart::kDownArrow, line},

@@ -254,7 +254,8 @@ bool UiThread::until(const std::function<bool()>& condition, DWORD timeoutMs) {
     const DWORD deadline = GetTickCount() + timeoutMs;
     const HANDLE events[] = {activity_.get(), thread_.get()};
     while (!condition()) {
-        if (WaitAny(events, 2, deadline) != 0)
+        // A thread that never rests keeps its activity signalled past the deadline.
+        if (Remaining(deadline) == 0 || WaitAny(events, 2, deadline) != 0)
             return condition();
         // What woke this thread is done once a marker posted now comes out.
         settleBy(deadline);
