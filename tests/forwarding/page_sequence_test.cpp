@@ -113,9 +113,10 @@ TEST_F(ForwardingPageSequence, InitialisationStepsInItsOrder) {
             "GetWindowLongW(#7202, GWL_WNDPROC)",
             "SetWindowLongW(#7202, GWL_WNDPROC, TitleStaticProc) = Static proc"};
         // The desktop sheet's Done button stands in for the one SHInitDialog gives the handset.
-        expected = Join({expected,
-                         c.fonts,
-                         {"SHInitDialog(page, mask 1, flags 0x25)", "SHDoneButton(sheet, 1)"}});
+        expected =
+            Join({expected,
+                  c.fonts,
+                  {"SHInitDialog(page, mask 1, flags 0x25)", "SHDoneButton(sheet, SHDB_SHOW)"}});
         expected.push_back("LoadStringW(res, 7438, 64)");
         for (int i = 0; i < 6; ++i)
             expected.push_back("SendMessageW(#7207, CB_INSERTSTRING, " + std::to_string(i) +

@@ -160,7 +160,7 @@ std::string Font(int height, int weight, const char* face) {
 constexpr char kLargeFace[] = "Helvetica Neue LTd Pro 55 Roman";
 // A row's style once centred: the templates' child, visible, group and sibling-clipping bits
 // kept, the type bits replaced by SS_CENTER.
-constexpr char kCentredRowStyle[] = "0x54020001";
+constexpr char kCentredRowStyle[] = "WS_CHILD|WS_VISIBLE|WS_CLIPSIBLINGS|WS_GROUP|SS_CENTER";
 constexpr const char* kLargeRows[][2] = {{"#1030", "43"}, {"#1035", "22"}, {"#7209", "22"},
                                          {"#1033", "14"}, {"#1032", "14"}, {"#1034", "14"}};
 
@@ -182,7 +182,7 @@ TEST_F(AboutSequence, TheNormalLookMakesItsTwoFontsFormatsSetsThemThenMakesTheLo
              Texts(),
              {"SendMessageW(#1030, WM_SETFONT, g1, 1)", "SendMessageW(#1032, WM_SETFONT, g2, 1)",
               "ReleaseDC(page, d1)", R"(RegOpenKeyExW(HKLM, "ControlPanel\LV", access 0x0) = 2)",
-              R"(CreateWindowExW(0x0, "static", null, 0x5000000e, 0, 0, 0, 0, page, 0, lib, null) = #0)",
+              R"(CreateWindowExW(0x0, "static", null, WS_CHILD|WS_VISIBLE|SS_BITMAP, 0, 0, 0, 0, page, 0, lib, null) = #0)",
               R"(SHLoadDIBitmap("\Windows\QEXABOUTLOGO.BMP") = g3)",
               "SendMessageW(#0, STM_SETIMAGE, 0, g3)", "GetClientRect(#0) = 0 0 60 20"}})));
     DestroyWindow(page_);
@@ -196,7 +196,7 @@ TEST_F(AboutSequence, TheLargeLookFormatsThenDressesEachRowThenMakesTheLogoAndPl
         std::vector<std::string> placed; // the rows' windows whose places are taken
     };
     const std::string created =
-        R"(CreateWindowExW(0x0, "static", null, 0x5000000e, 0, 0, 0, 0, page, 0, lib, null) = #0)";
+        R"(CreateWindowExW(0x0, "static", null, WS_CHILD|WS_VISIBLE|SS_BITMAP, 0, 0, 0, 0, page, 0, lib, null) = #0)";
     const std::string key = R"(RegOpenKeyExW(HKLM, "ControlPanel\LV", access 0x0) = )";
     const LogoCase cases[] = {
         {"a logo",
@@ -383,7 +383,8 @@ TEST_F(AboutSequence, ActivationFormatsTheTextsThenSetsTheTitle) {
             Join({Texts(),
                   {"GetParent(page) = sheet", "GetWindow(sheet, GW_CHILD) = title",
                    R"(GetClassNameW(title, 260) = "Static")", "LoadStringW(res, 7212, 260)",
-                   R"(SetWindowTextW(title, "About video calls"))", "SHDoneButton(sheet, 1)"}})));
+                   R"(SetWindowTextW(title, "About video calls"))",
+                   "SHDoneButton(sheet, SHDB_SHOW)"}})));
     }
     DestroyWindow(page_);
 }

@@ -429,10 +429,11 @@ TEST_F(OptionsStepsSequence, ASizeChangeFollowsTheFocusFromAPanelSeenUpUntilActi
     EXPECT_TRUE(SequenceIs(sized(), {up, focused, posted}));
     CoreStub_SetSip(0, nullptr, nullptr);
     EXPECT_FALSE(VTOptPageProc(page_, WM_ACTIVATE, WA_ACTIVE, 0));
-    EXPECT_TRUE(SequenceIs(TopLevel(Since(recorder)),
-                           {"GetParent(page) = sheet", "GetWindow(sheet, GW_CHILD) = page",
-                            R"(GetClassNameW(page, 260) = "#32770")",
-                            "GetWindow(page, GW_HWNDNEXT) = null", "SHDoneButton(sheet, 1)"}));
+    EXPECT_TRUE(
+        SequenceIs(TopLevel(Since(recorder)),
+                   {"GetParent(page) = sheet", "GetWindow(sheet, GW_CHILD) = page",
+                    R"(GetClassNameW(page, 260) = "#32770")", "GetWindow(page, GW_HWNDNEXT) = null",
+                    "SHDoneButton(sheet, SHDB_SHOW)"}));
     EXPECT_TRUE(SequenceIs(sized(), {down}));
 }
 

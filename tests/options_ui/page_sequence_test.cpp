@@ -129,7 +129,8 @@ TEST(SheetTitleSequence, TheFirstStaticChildTakesTheTitleThenTheDoneButtonShows)
             {"GetParent(page) = sheet", "GetWindow(sheet, GW_CHILD) = button",
              R"(GetClassNameW(button, 260) = "Button")", "GetWindow(button, GW_HWNDNEXT) = " + n,
              "GetClassNameW(" + n + R"(, 260) = "Static")", "LoadStringW(res, 500, 260)",
-             "SetWindowTextW(" + n + R"(, "Title for the test"))", "SHDoneButton(sheet, 1)"}));
+             "SetWindowTextW(" + n + R"(, "Title for the test"))",
+             "SHDoneButton(sheet, SHDB_SHOW)"}));
     };
     titles(title, "title");
     DestroyWindow(title);

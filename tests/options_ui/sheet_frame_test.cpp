@@ -117,7 +117,7 @@ TEST_F(SheetFrame, InitializedDressesTheSheet) {
         EXPECT_TRUE(SequenceIs(dressing, {
                                              "GetDlgItem(sheet, 12320) = tabs",
                                              "GetWindowLongW(tabs, GWL_STYLE)",
-                                             "SetWindowLongW(tabs, GWL_STYLE, 0x40000002)",
+                                             "SetWindowLongW(tabs, GWL_STYLE, WS_CHILD|SS_RIGHT)",
                                              "SetWindowLongW(sheet, GWL_WNDPROC, "
                                              "VTOptSheetFrameProc) = original",
                                              "SHCreateMenuBar(36, sheet, 0x10, 2604, res)",

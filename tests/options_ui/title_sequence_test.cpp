@@ -32,9 +32,9 @@ TEST(ThemeDefaults, TakeTheWindowHighlightAndFrameColoursInTurn) {
     ASSERT_TRUE(recorder.active());
     const PageTheme theme(nullptr);
     // Desktop Win32 takes the colour indices without the handset's flag bit.
-    EXPECT_TRUE(SequenceIs(recorder.calls(),
-                           {"GetSysColor(5) = " + window, "GetSysColor(13) = " + highlight,
-                            "GetSysColor(6) = " + frame}));
+    EXPECT_TRUE(SequenceIs(recorder.calls(), {"GetSysColor(COLOR_WINDOW) = " + window,
+                                              "GetSysColor(COLOR_HIGHLIGHT) = " + highlight,
+                                              "GetSysColor(COLOR_WINDOWFRAME) = " + frame}));
 }
 
 struct PaintCase {
@@ -95,11 +95,11 @@ TEST_F(TitleSequence, APaintMakesSelectsPutsBackAndDeletesInItsOrder) {
             {"CreatePen(0, 1, 0x060504) = " + pen, "SelectObject(d1, " + pen + ") = " + previousPen,
              "MoveToEx(d1, 0, " + rule + ")",
              "LineTo(d1, " + std::to_string(width_ / 2 + 1) + ", " + rule + ")",
-             "GetWindowTextW(title, 260)", "SetBkMode(d1, 1) = 2",
+             "GetWindowTextW(title, 260)", "SetBkMode(d1, TRANSPARENT) = OPAQUE",
              "SetTextColor(d1, 0x030201) = 0x000000", "GetSystemMetrics(SM_CXSCREEN) = " + w,
              "DrawTextW(d1, " + std::string(c.quoted) + ", -1, 6 6 " + std::to_string(width_ - 3) +
-                 " " + h + ", 0x40000)",
-             "SetTextColor(d1, 0x000000) = 0x030201", "SetBkMode(d1, 2) = 1",
+                 " " + h + ", DT_WORD_ELLIPSIS)",
+             "SetTextColor(d1, 0x000000) = 0x030201", "SetBkMode(d1, OPAQUE) = TRANSPARENT",
              "SelectObject(d1, o1) = g1", "DeleteObject(g1)"});
         if (c.ownFill)
             expected.insert(expected.end(), {"SelectObject(d1, o2) = g2", "DeleteObject(g2)"});

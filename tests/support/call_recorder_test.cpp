@@ -4,6 +4,7 @@
 #include "settings/store.h"
 
 #include "call_recorder.h"
+#include "recorder_shims.h"
 #include "registry_fixture.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +61,39 @@ TEST(CallRecorderTable, MessagesPrintByTheirNamesAndOthersByTheirNumbers) {
     EXPECT_EQ("CB_SETCURSEL", MessageName(CB_SETCURSEL));
     EXPECT_EQ("BM_SETCHECK", MessageName(BM_SETCHECK));
     EXPECT_EQ("1500", MessageName(1500));
+}
+
+// A name form stands for one number only: every bit is named or left in hexadecimal, and a
+// class's own bits are named only where the class is known.
+TEST(CallRecorderTable, StylesAndConstantsPrintEveryBitOnce) {
+    struct StyleCase {
+        DWORD style;
+        const wchar_t* className;
+        const char* printed;
+    };
+    const StyleCase cases[] = {
+        {0x54020001, L"Static", "WS_CHILD|WS_VISIBLE|WS_CLIPSIBLINGS|WS_GROUP|SS_CENTER"},
+        {0x5000000e, L"static", "WS_CHILD|WS_VISIBLE|SS_BITMAP"},
+        {0x50000000, L"Static", "WS_CHILD|WS_VISIBLE|SS_LEFT"},
+        {0x50010000, L"Button", "WS_CHILD|WS_VISIBLE|WS_TABSTOP|BS_PUSHBUTTON"},
+        {0x50010003, L"Button", "WS_CHILD|WS_VISIBLE|WS_TABSTOP|BS_AUTOCHECKBOX"},
+        {0x50810080, L"Edit", "WS_CHILD|WS_VISIBLE|WS_BORDER|WS_TABSTOP|ES_LEFT|ES_AUTOHSCROLL"},
+        {0x50200003, L"ComboBox", "WS_CHILD|WS_VISIBLE|WS_VSCROLL|CBS_DROPDOWNLIST"},
+        {0x40000002, L"SysTabControl32", "WS_CHILD|0x2"},
+        {0x40000002, nullptr, "WS_CHILD|0x2"},
+        {0x80ca0000, nullptr, "WS_POPUP|WS_CAPTION|WS_SYSMENU|WS_MINIMIZEBOX"},
+        {0x0000001f, L"Static", "0x1f"},
+        {0, nullptr, "0x0"},
+    };
+    for (const StyleCase& c : cases)
+        EXPECT_EQ(c.printed, recorder::StyleName(c.style, c.className)) << std::hex << c.style;
+    EXPECT_EQ("DT_WORD_ELLIPSIS", recorder::DrawFormatName(DT_WORD_ELLIPSIS));
+    EXPECT_EQ("DT_CENTER|DT_VCENTER|DT_SINGLELINE|0x80000000",
+              recorder::DrawFormatName(DT_CENTER | DT_VCENTER | DT_SINGLELINE | 0x80000000));
+    EXPECT_EQ("TRANSPARENT", recorder::BackgroundModeName(TRANSPARENT));
+    EXPECT_EQ("3", recorder::BackgroundModeName(3));
+    EXPECT_EQ("COLOR_HIGHLIGHT", recorder::ColourIndexName(COLOR_HIGHLIGHT));
+    EXPECT_EQ("SHDB_HIDE", recorder::DoneButtonName(2));
 }
 
 } // namespace

@@ -129,7 +129,7 @@ BOOL WINAPI RecordSetDlgItemTextW(HWND dialog, int id, LPCWSTR text) {
 }
 
 BOOL WINAPI RecordSHDoneButton(HWND window, DWORD state) {
-    Begin("SHDoneButton(" + NameOf(window) + Format(", %lu)", state));
+    Begin("SHDoneButton(" + NameOf(window) + ", " + DoneButtonName(state) + ")");
     return Real<&RecordSHDoneButton>(window, state);
 }
 

@@ -24,8 +24,9 @@ HWND WINAPI RecordCreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR text
             ? Format("#%u", static_cast<unsigned>(reinterpret_cast<ULONG_PTR>(className)))
             : Quoted(className);
     const long line =
-        Begin(Format("CreateWindowExW(0x%lx, ", exStyle) + classOf + ", " + Quoted(text) +
-              Format(", 0x%lx, %d, %d, %d, %d, ", style, x, y, width, height) + NameOf(parent) +
+        Begin(Format("CreateWindowExW(0x%lx, ", exStyle) + classOf + ", " + Quoted(text) + ", " +
+              StyleName(style, IS_INTRESOURCE(className) ? nullptr : className) +
+              Format(", %d, %d, %d, %d, ", x, y, width, height) + NameOf(parent) +
               Format(", %lu, ", static_cast<unsigned long>(reinterpret_cast<ULONG_PTR>(menu))) +
               NameOf(instance) + (param != nullptr ? ", data)" : ", null)"));
     const Nested nested;

@@ -3,9 +3,12 @@
 
 #include "forwarding/service_bridge.h"
 #include "options_ui/options_page.h"
+#include "aygshell.h"
 #include "qex3gvt.h"
 
 #include <commctrl.h>
+
+#include <cwchar>
 
 #include <initializer_list>
 #include <utility>
@@ -41,6 +44,77 @@ std::string FlagsIn(Names names, unsigned value) {
     if (value != 0 || out.empty())
         out += (out.empty() ? "" : "|") + Format("0x%x", value);
     return out;
+}
+
+// A field of value (the bits of mask) by the name of its setting, then the other bits as flags.
+std::string FieldAndFlags(unsigned mask, Names field, Names flags, unsigned value) {
+    std::string out;
+    for (const auto& [number, name] : field) {
+        if (number == (value & mask))
+            out = name;
+    }
+    if (out.empty())
+        return FlagsIn(flags, value);
+    value &= ~mask;
+    return value == 0 ? out : out + "|" + FlagsIn(flags, value);
+}
+
+// A control's own low style bits, by the names of its class; in hexadecimal for other classes.
+std::string ClassBits(const wchar_t* className, unsigned bits) {
+    const auto is = [className](const wchar_t* name) {
+        return className != nullptr && _wcsicmp(className, name) == 0;
+    };
+    if (is(L"static")) {
+        return FieldAndFlags(
+            SS_TYPEMASK,
+            {NAMED(SS_LEFT), NAMED(SS_CENTER), NAMED(SS_RIGHT), NAMED(SS_ICON), NAMED(SS_BLACKRECT),
+             NAMED(SS_GRAYRECT), NAMED(SS_WHITERECT), NAMED(SS_BLACKFRAME), NAMED(SS_GRAYFRAME),
+             NAMED(SS_WHITEFRAME), NAMED(SS_SIMPLE), NAMED(SS_LEFTNOWORDWRAP), NAMED(SS_OWNERDRAW),
+             NAMED(SS_BITMAP), NAMED(SS_ETCHEDHORZ), NAMED(SS_ETCHEDVERT), NAMED(SS_ETCHEDFRAME)},
+            {NAMED(SS_NOPREFIX), NAMED(SS_NOTIFY), NAMED(SS_CENTERIMAGE), NAMED(SS_RIGHTJUST),
+             NAMED(SS_REALSIZEIMAGE), NAMED(SS_SUNKEN)},
+            bits);
+    }
+    if (is(L"button")) {
+        return FieldAndFlags(BS_TYPEMASK,
+                             {NAMED(BS_PUSHBUTTON), NAMED(BS_DEFPUSHBUTTON), NAMED(BS_CHECKBOX),
+                              NAMED(BS_AUTOCHECKBOX), NAMED(BS_RADIOBUTTON), NAMED(BS_3STATE),
+                              NAMED(BS_AUTO3STATE), NAMED(BS_GROUPBOX), NAMED(BS_USERBUTTON),
+                              NAMED(BS_AUTORADIOBUTTON), NAMED(BS_OWNERDRAW)},
+                             {NAMED(BS_LEFTTEXT), NAMED(BS_ICON), NAMED(BS_BITMAP),
+                              NAMED(BS_CENTER), NAMED(BS_LEFT), NAMED(BS_RIGHT), NAMED(BS_VCENTER),
+                              NAMED(BS_TOP), NAMED(BS_BOTTOM), NAMED(BS_PUSHLIKE),
+                              NAMED(BS_MULTILINE), NAMED(BS_NOTIFY), NAMED(BS_FLAT)},
+                             bits);
+    }
+    if (is(L"edit")) {
+        return FieldAndFlags(
+            ES_LEFT | ES_CENTER | ES_RIGHT, {NAMED(ES_LEFT), NAMED(ES_CENTER), NAMED(ES_RIGHT)},
+            {NAMED(ES_MULTILINE), NAMED(ES_UPPERCASE), NAMED(ES_LOWERCASE), NAMED(ES_PASSWORD),
+             NAMED(ES_AUTOVSCROLL), NAMED(ES_AUTOHSCROLL), NAMED(ES_NOHIDESEL),
+             NAMED(ES_OEMCONVERT), NAMED(ES_READONLY), NAMED(ES_WANTRETURN), NAMED(ES_NUMBER)},
+            bits);
+    }
+    if (is(L"combobox")) {
+        return FieldAndFlags(CBS_SIMPLE | CBS_DROPDOWN | CBS_DROPDOWNLIST,
+                             {NAMED(CBS_SIMPLE), NAMED(CBS_DROPDOWN), NAMED(CBS_DROPDOWNLIST)},
+                             {NAMED(CBS_OWNERDRAWFIXED), NAMED(CBS_OWNERDRAWVARIABLE),
+                              NAMED(CBS_AUTOHSCROLL), NAMED(CBS_OEMCONVERT), NAMED(CBS_SORT),
+                              NAMED(CBS_HASSTRINGS), NAMED(CBS_NOINTEGRALHEIGHT),
+                              NAMED(CBS_DISABLENOSCROLL), NAMED(CBS_UPPERCASE),
+                              NAMED(CBS_LOWERCASE)},
+                             bits);
+    }
+    if (is(L"listbox")) {
+        return FlagsIn({NAMED(LBS_NOTIFY), NAMED(LBS_SORT), NAMED(LBS_NOREDRAW),
+                        NAMED(LBS_MULTIPLESEL), NAMED(LBS_OWNERDRAWFIXED),
+                        NAMED(LBS_OWNERDRAWVARIABLE), NAMED(LBS_HASSTRINGS), NAMED(LBS_USETABSTOPS),
+                        NAMED(LBS_NOINTEGRALHEIGHT), NAMED(LBS_MULTICOLUMN),
+                        NAMED(LBS_WANTKEYBOARDINPUT), NAMED(LBS_EXTENDEDSEL),
+                        NAMED(LBS_DISABLENOSCROLL), NAMED(LBS_NODATA)},
+                       bits);
+    }
+    return Format("0x%x", bits);
 }
 
 } // namespace
@@ -215,6 +289,64 @@ std::string PositionFlagsName(UINT flags) {
                     NAMED(SWP_HIDEWINDOW), NAMED(SWP_NOCOPYBITS), NAMED(SWP_NOOWNERZORDER),
                     NAMED(SWP_NOSENDCHANGING)},
                    flags);
+}
+
+std::string StyleName(DWORD style, const wchar_t* className) {
+    // A child's 0x30000 are its group and tab stop; a top window's, its two frame boxes.
+    const bool child = (style & WS_CHILD) != 0;
+    std::string out =
+        FlagsIn({NAMED(WS_POPUP), NAMED(WS_CHILD), NAMED(WS_MINIMIZE), NAMED(WS_VISIBLE),
+                 NAMED(WS_DISABLED), NAMED(WS_CLIPSIBLINGS), NAMED(WS_CLIPCHILDREN),
+                 NAMED(WS_MAXIMIZE), NAMED(WS_CAPTION), NAMED(WS_BORDER), NAMED(WS_DLGFRAME),
+                 NAMED(WS_VSCROLL), NAMED(WS_HSCROLL), NAMED(WS_SYSMENU), NAMED(WS_THICKFRAME),
+                 Named(WS_GROUP, child ? "WS_GROUP" : "WS_MINIMIZEBOX"),
+                 Named(WS_TABSTOP, child ? "WS_TABSTOP" : "WS_MAXIMIZEBOX")},
+                style & 0xffff0000u);
+    const unsigned low = style & 0xffffu;
+    if (out == "0x0")
+        return ClassBits(className, low);
+    const std::string bits = ClassBits(className, low);
+    return bits == "0x0" ? out : out + "|" + bits;
+}
+
+std::string DrawFormatName(UINT format) {
+    return FlagsIn({NAMED(DT_CENTER),        NAMED(DT_RIGHT),
+                    NAMED(DT_VCENTER),       NAMED(DT_BOTTOM),
+                    NAMED(DT_WORDBREAK),     NAMED(DT_SINGLELINE),
+                    NAMED(DT_EXPANDTABS),    NAMED(DT_TABSTOP),
+                    NAMED(DT_NOCLIP),        NAMED(DT_EXTERNALLEADING),
+                    NAMED(DT_CALCRECT),      NAMED(DT_NOPREFIX),
+                    NAMED(DT_INTERNAL),      NAMED(DT_EDITCONTROL),
+                    NAMED(DT_PATH_ELLIPSIS), NAMED(DT_END_ELLIPSIS),
+                    NAMED(DT_MODIFYSTRING),  NAMED(DT_RTLREADING),
+                    NAMED(DT_WORD_ELLIPSIS), NAMED(DT_NOFULLWIDTHCHARBREAK),
+                    NAMED(DT_HIDEPREFIX),    NAMED(DT_PREFIXONLY)},
+                   format);
+}
+
+std::string BackgroundModeName(int mode) {
+    return NameIn({NAMED(TRANSPARENT), NAMED(OPAQUE)}, static_cast<unsigned>(mode));
+}
+
+std::string ColourIndexName(int index) {
+    return NameIn({NAMED(COLOR_SCROLLBAR),     NAMED(COLOR_BACKGROUND),
+                   NAMED(COLOR_ACTIVECAPTION), NAMED(COLOR_INACTIVECAPTION),
+                   NAMED(COLOR_MENU),          NAMED(COLOR_WINDOW),
+                   NAMED(COLOR_WINDOWFRAME),   NAMED(COLOR_MENUTEXT),
+                   NAMED(COLOR_WINDOWTEXT),    NAMED(COLOR_CAPTIONTEXT),
+                   NAMED(COLOR_ACTIVEBORDER),  NAMED(COLOR_INACTIVEBORDER),
+                   NAMED(COLOR_APPWORKSPACE),  NAMED(COLOR_HIGHLIGHT),
+                   NAMED(COLOR_HIGHLIGHTTEXT), NAMED(COLOR_BTNFACE),
+                   NAMED(COLOR_BTNSHADOW),     NAMED(COLOR_GRAYTEXT),
+                   NAMED(COLOR_BTNTEXT),       NAMED(COLOR_INACTIVECAPTIONTEXT),
+                   NAMED(COLOR_BTNHIGHLIGHT),  NAMED(COLOR_3DDKSHADOW),
+                   NAMED(COLOR_3DLIGHT),       NAMED(COLOR_INFOTEXT),
+                   NAMED(COLOR_INFOBK)},
+                  static_cast<unsigned>(index));
+}
+
+std::string DoneButtonName(DWORD state) {
+    return NameIn({NAMED(SHDB_SHOW), NAMED(SHDB_HIDE), NAMED(SHDB_SHOWCANCEL)}, state);
 }
 
 } // namespace testing_support::recorder

@@ -5,7 +5,7 @@ namespace testing_support::recorder {
 namespace {
 
 DWORD WINAPI RecordGetSysColor(int index) {
-    const long line = Begin(Format("GetSysColor(%d)", index));
+    const long line = Begin("GetSysColor(" + ColourIndexName(index) + ")");
     const DWORD colour = Real<&RecordGetSysColor>(index);
     End(line, Format("0x%06lx", colour));
     return colour;
@@ -105,9 +105,9 @@ BOOL WINAPI RecordLineTo(HDC dc, int x, int y) {
 }
 
 int WINAPI RecordSetBkMode(HDC dc, int mode) {
-    const long line = Begin("SetBkMode(" + NameOf(dc) + Format(", %d)", mode));
+    const long line = Begin("SetBkMode(" + NameOf(dc) + ", " + BackgroundModeName(mode) + ")");
     const int previous = Real<&RecordSetBkMode>(dc, mode);
-    End(line, std::to_string(previous));
+    End(line, BackgroundModeName(previous));
     return previous;
 }
 
@@ -120,7 +120,7 @@ COLORREF WINAPI RecordSetTextColor(HDC dc, COLORREF colour) {
 
 int WINAPI RecordDrawTextW(HDC dc, LPCWSTR text, int length, RECT* rect, UINT format) {
     Begin("DrawTextW(" + NameOf(dc) + ", " + Quoted(text) + Format(", %d, ", length) +
-          RectOf(rect) + Format(", 0x%x)", format));
+          RectOf(rect) + ", " + DrawFormatName(format) + ")");
     return Real<&RecordDrawTextW>(dc, text, length, rect, format);
 }
 

@@ -22,6 +22,12 @@ std::string LongOf(LONG value) {
     return name != "ptr" ? name : Format("0x%lx", static_cast<unsigned long>(value));
 }
 
+std::string StyleOf(HWND window, LONG style) {
+    wchar_t className[64] = L"";
+    GetClassNameW(window, className, 64);
+    return StyleName(static_cast<DWORD>(style), className);
+}
+
 int WINAPI RecordGetSystemMetrics(int index) {
     const long line = Begin("GetSystemMetrics(" + MetricName(index) + ")");
     const int value = Real<&RecordGetSystemMetrics>(index);
@@ -43,7 +49,7 @@ LONG WINAPI RecordGetWindowLongW(HWND window, int index) {
 
 LONG WINAPI RecordSetWindowLongW(HWND window, int index, LONG value) {
     const long line = Begin("SetWindowLongW(" + NameOf(window) + ", " + IndexName(index) + ", " +
-                            LongOf(value) + ")");
+                            (index == GWL_STYLE ? StyleOf(window, value) : LongOf(value)) + ")");
     const Nested nested;
     const LONG previous = Real<&RecordSetWindowLongW>(window, index, value);
     if (index == GWL_WNDPROC)

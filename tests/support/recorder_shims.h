@@ -103,6 +103,13 @@ std::string ObjectTypeName(UINT type);
 std::string BarName(int bar);
 std::string ScrollMaskName(UINT mask);
 std::string PositionFlagsName(UINT flags); // SetWindowPos's and DeferWindowPos's
+// A window style: the window bits by name, then the class's own bits by the names of the class
+// (static, button, edit, combo box, list box), else in hexadecimal.
+std::string StyleName(DWORD style, const wchar_t* className);
+std::string DrawFormatName(UINT format); // DrawTextW's
+std::string BackgroundModeName(int mode);
+std::string ColourIndexName(int index); // GetSysColor's
+std::string DoneButtonName(DWORD state);
 // A message's word argument where the message gives it a meaning that has names.
 std::string WordOf(UINT message, WPARAM wParam);
 
