@@ -17,7 +17,6 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -92,61 +91,23 @@ std::string BuildYear() {
 }
 
 // The version and year lines formatted, each read as its own format; the service stand-in
-// answers 0x10002. Where the version and the date are asked for beside the reads is left open:
-// the tables leave those calls out (Open) and check only that each comes before its text is set.
+// answers 0x10002. Where the version and the library file's date are asked for is left open, as
+// long as each comes before its text is set (and the date's steps in their order).
 std::vector<std::string> Texts() {
-    return {"GetWindowTextW(#7209, 256)", R"(SetWindowTextW(#7209, "Version 2.5, service 65538"))",
-            "GetWindowTextW(#1033, 256)",
-            R"(SetWindowTextW(#1033, "Copyright \x00a9 )" + BuildYear() + "\")"};
+    return Join(
+        {{"GetWindowTextW(#7209, 256)"},
+         Earlier({"QEX3GVT_GetVersion() = 0x10002"}),
+         {R"(SetWindowTextW(#7209, "Version 2.5, service 65538"))", "GetWindowTextW(#1033, 256)"},
+         Earlier({R"(GetModuleFileNameW(lib, 260) = "ringmos.dll")",
+                  R"(GetFileAttributesExW("ringmos.dll", 0) = TRUE)", "FileTimeToLocalFileTime()",
+                  "FileTimeToSystemTime()"}),
+         {R"(SetWindowTextW(#1033, "Copyright \x00a9 )" + BuildYear() + "\")"}});
 }
 
-// The calls whose place is not fixed: the service module's load and version query and the
-// file's date (placed by TextsAsked), the large-button mode's reads (before the look's first
-// step) and the screen's metrics (which of the two is read first).
-std::vector<std::string> Open(const std::vector<std::string>& calls) {
-    return Without(calls, {"LoadLibraryW(", "GetProcAddress(", "QEX3GVT_GetVersion(",
-                           "GetModuleFileNameW(", "GetFileAttributesExW(", "FileTimeTo",
-                           "RegistryGetDWORD(", "GetSystemMetrics("});
-}
-
-size_t First(const std::vector<std::string>& calls, const std::string& prefix) {
-    return static_cast<size_t>(
-        std::find_if(calls.begin(), calls.end(),
-                     [&](const std::string& line) { return line.rfind(prefix, 0) == 0; }) -
-        calls.begin());
-}
-
-// Each time the texts are formatted, the version is asked for before the version line is set
-// and the library file's date read, in its order, before the year line is.
-void ExpectTextsAsked(const std::vector<std::string>& calls) {
-    const std::vector<std::string> date = {R"(GetModuleFileNameW(lib, 260) = "ringmos.dll")",
-                                           R"(GetFileAttributesExW("ringmos.dll", 0) = TRUE)",
-                                           "FileTimeToLocalFileTime()", "FileTimeToSystemTime()"};
-    auto from = calls.begin();
-    int formatted = 0;
-    for (;; ++formatted) {
-        const std::vector<std::string> rest(from, calls.end());
-        const size_t version = First(rest, "SetWindowTextW(#7209");
-        const size_t year = First(rest, "SetWindowTextW(#1033");
-        if (version == rest.size())
-            break;
-        ASSERT_LT(version, year);
-        EXPECT_LT(First(rest, "QEX3GVT_GetVersion() = 0x10002"), version);
-        const size_t read = First(rest, date[0]);
-        ASSERT_LE(read + date.size(), year);
-        EXPECT_TRUE(SequenceIs({rest.begin() + static_cast<long>(read),
-                                rest.begin() + static_cast<long>(read + date.size())},
-                               date));
-        from += static_cast<long>(year + 1);
-    }
-    EXPECT_LT(0, formatted);
-}
-
-// The calls up to and including the first that starts with prefix.
-std::vector<std::string> UpTo(const std::vector<std::string>& calls, const std::string& prefix) {
-    const size_t end = First(calls, prefix);
-    EXPECT_NE(calls.size(), end) << prefix;
-    return {calls.begin(), calls.begin() + static_cast<long>(std::min(end + 1, calls.size()))};
+// The calls whose place is not fixed: the service module's load, the large-button mode's reads
+// (before the look's first step) and the screen's metrics (which of the two is read first).
+std::vector<std::string> Open() {
+    return Ignoring({"LoadLibraryW(", "GetProcAddress(", "RegistryGetDWORD(", "GetSystemMetrics("});
 }
 
 // The context's font as the desktop reads it (Tahoma at 400, see platform/desktop.h), with
@@ -170,13 +131,12 @@ TEST_F(AboutSequence, TheNormalLookMakesItsTwoFontsFormatsSetsThemThenMakesTheLo
     Name(recorder);
     const WindowNames names(recorder);
     Create();
-    const std::vector<std::string> calls = PageCalls(recorder.calls());
-    ExpectTextsAsked(calls);
     // What follows the logo, the stacked arrangement, is the page's own.
     EXPECT_TRUE(SequenceIs(
-        UpTo(Open(calls), "GetClientRect(#0)"),
+        PageCalls(recorder.calls()),
         Join(
-            {{"GetDC(page) = d1", "GetCurrentObject(d1, OBJ_FONT) = system font",
+            {Open(),
+             {"GetDC(page) = d1", "GetCurrentObject(d1, OBJ_FONT) = system font",
               Font(16, 400 | 700, "Tahoma") + " = g1",
               "GetCurrentObject(d1, OBJ_FONT) = system font", Font(16, 400, "Tahoma") + " = g2"},
              Texts(),
@@ -184,7 +144,8 @@ TEST_F(AboutSequence, TheNormalLookMakesItsTwoFontsFormatsSetsThemThenMakesTheLo
               "ReleaseDC(page, d1)", R"(RegOpenKeyExW(HKLM, "ControlPanel\LV", access 0x0) = 2)",
               R"(CreateWindowExW(0x0, "static", null, WS_CHILD|WS_VISIBLE|SS_BITMAP, 0, 0, 0, 0, page, 0, lib, null) = #0)",
               R"(SHLoadDIBitmap("\Windows\QEXABOUTLOGO.BMP") = g3)",
-              "SendMessageW(#0, STM_SETIMAGE, 0, g3)", "GetClientRect(#0) = 0 0 60 20"}})));
+              "SendMessageW(#0, STM_SETIMAGE, 0, g3)", "GetClientRect(#0) = 0 0 60 20"},
+             AndMore()})));
     DestroyWindow(page_);
 }
 
@@ -219,7 +180,7 @@ TEST_F(AboutSequence, TheLargeLookFormatsThenDressesEachRowThenMakesTheLogoAndPl
             SetDword(HKEY_LOCAL_MACHINE, L"ControlPanel\\LV", L"Any", 1);
         if (!c.file)
             DeleteFileW(kLargeLogo);
-        std::vector<std::string> expected = {"GetDC(page) = d1"};
+        std::vector<std::string> expected = Join({Open(), {"GetDC(page) = d1"}});
         const std::vector<std::string> texts = Texts();
         expected.insert(expected.end(), texts.begin(), texts.end());
         int made = 0;
@@ -246,9 +207,7 @@ TEST_F(AboutSequence, TheLargeLookFormatsThenDressesEachRowThenMakesTheLogoAndPl
             Name(recorder);
             const WindowNames names(recorder);
             Create();
-            const std::vector<std::string> calls = PageCalls(recorder.calls());
-            ExpectTextsAsked(calls);
-            EXPECT_TRUE(SequenceIs(Open(calls), expected));
+            EXPECT_TRUE(SequenceIs(PageCalls(recorder.calls()), expected));
         }
         DestroyWindow(page_);
         WipeLibraryKeys();
@@ -266,7 +225,9 @@ TEST_F(AboutSequence, ASecondInitialisationDeletesEachRowsFontBeforeMakingItsNex
     AboutPageProc(page_, WM_INITDIALOG, 0, 0);
     std::vector<std::string> fonts;
     // Up to the context's release: the logo's bitmap is replaced after it.
-    for (const std::string& line : UpTo(Open(PageCalls(recorder.calls())), "ReleaseDC(")) {
+    for (const std::string& line : PageCalls(recorder.calls())) {
+        if (line.rfind("ReleaseDC(", 0) == 0)
+            break;
         if (line.rfind("DeleteObject(", 0) == 0 || line.rfind("CreateFontIndirectW(", 0) == 0)
             fonts.push_back(line.substr(0, line.find('(')));
     }
@@ -286,15 +247,11 @@ TEST_F(AboutSequence, TheLargeLooksSizeChangeRelaysPlacesScrollsFormatsThenMoves
     Create();
     const CallRecorder::Mark init = recorder.mark();
     EXPECT_FALSE(AboutPageProc(page_, WM_SIZE, 0, MAKELPARAM(240, 300)));
-    std::vector<std::string> calls = PageCalls(recorder.since(init));
-    ExpectTextsAsked(calls);
-    calls = Open(calls);
     // The relayout's own steps are another table's; the screen is taller than wide.
-    ASSERT_LT(0u, calls.size());
-    EXPECT_EQ("FindResourceW(res, 7307, 5) = found", calls[First(calls, "FindResourceW(")]);
-    const size_t ended = First(calls, "EndDeferWindowPos(");
-    ASSERT_NE(calls.size(), ended);
-    std::vector<std::string> expected = {"GetWindowRect(#0)"};
+    std::vector<std::string> expected = Join({Open(),
+                                              Later({"FindResourceW(res, 7307, 5) = found"}),
+                                              Later({"EndDeferWindowPos(b1)"}),
+                                              {"GetWindowRect(#0)"}});
     for (const auto& row : kLargeRows)
         expected.push_back("GetWindowRect(" + std::string(row[0]) + ")");
     expected.insert(expected.end(), {"GetWindowRect(page)",
@@ -312,7 +269,7 @@ TEST_F(AboutSequence, TheLargeLooksSizeChangeRelaysPlacesScrollsFormatsThenMoves
                            std::to_string(tops[row]) + ", 480, " +
                            std::to_string(r.bottom - r.top) + ", SWP_SHOWWINDOW)");
     }
-    EXPECT_TRUE(SequenceIs({calls.begin() + static_cast<long>(ended + 1), calls.end()}, expected));
+    EXPECT_TRUE(SequenceIs(PageCalls(recorder.since(init)), expected));
     DestroyWindow(page_);
 }
 
@@ -377,14 +334,13 @@ TEST_F(AboutSequence, ActivationFormatsTheTextsThenSetsTheTitle) {
             EXPECT_TRUE(SequenceIs(calls, std::vector<std::string>{}));
             continue;
         }
-        ExpectTextsAsked(calls);
         EXPECT_TRUE(SequenceIs(
-            Open(calls),
-            Join({Texts(),
-                  {"GetParent(page) = sheet", "GetWindow(sheet, GW_CHILD) = title",
-                   R"(GetClassNameW(title, 260) = "Static")", "LoadStringW(res, 7212, 260)",
-                   R"(SetWindowTextW(title, "About video calls"))",
-                   "SHDoneButton(sheet, SHDB_SHOW)"}})));
+            calls, Join({Open(),
+                         Texts(),
+                         {"GetParent(page) = sheet", "GetWindow(sheet, GW_CHILD) = title",
+                          R"(GetClassNameW(title, 260) = "Static")", "LoadStringW(res, 7212, 260)",
+                          R"(SetWindowTextW(title, "About video calls"))",
+                          "SHDoneButton(sheet, SHDB_SHOW)"}})));
     }
     DestroyWindow(page_);
 }

@@ -354,74 +354,220 @@ LRESULT CALLBACK WindowNames::Created(int code, WPARAM wParam, LPARAM lParam) {
 
 namespace {
 
-// A line of an AnyOrder group starts with the group's number between these.
-constexpr char kGroupStart = '\x1e';
-constexpr char kGroupEnd = '\x1f';
+// A marked line of a table starts with its kind and group between these.
+constexpr char kMarkStart = '\x1e';
+constexpr char kMarkEnd = '\x1f';
 
-// The group a table's line belongs to, "" for a line of its own; line loses the mark.
-std::string GroupOf(std::string& line) {
-    if (line.empty() || line[0] != kGroupStart)
-        return "";
-    const size_t end = line.find(kGroupEnd);
-    std::string group = line.substr(1, end - 1);
-    line.erase(0, end + 1);
-    return group;
-}
+enum Kind : char {
+    kPinned = 'p',
+    kAnyOrder = 'a',
+    kOptional = 'o',
+    kEarlier = 'e',
+    kLater = 'l',
+    kIgnoring = 'i',
+    kAndMore = 'm',
+};
 
-} // namespace
+struct Expected {
+    Kind kind;
+    std::string group; // lines of one mark share it
+    std::string line;
+};
 
-std::vector<std::string> AnyOrder(const std::vector<std::string>& lines) {
+std::vector<std::string> Marked(Kind kind, const std::vector<std::string>& lines) {
     static int groups = 0;
-    const std::string mark = kGroupStart + std::to_string(++groups) + kGroupEnd;
+    const std::string mark =
+        kMarkStart + std::string(1, kind) + std::to_string(++groups) + kMarkEnd;
     std::vector<std::string> marked;
     for (const std::string& line : lines)
         marked.push_back(mark + line);
     return marked;
 }
 
+Expected Parse(const std::string& line) {
+    if (line.empty() || line[0] != kMarkStart)
+        return {kPinned, "", line};
+    const size_t end = line.find(kMarkEnd);
+    return {static_cast<Kind>(line[1]), line.substr(1, end - 1), line.substr(end + 1)};
+}
+
+bool StartsWith(const std::string& line, const std::string& prefix) {
+    return line.rfind(prefix, 0) == 0;
+}
+
+// Where lines stand one after another in recorded from from on, before end; end when nowhere.
+size_t RunAt(const std::vector<std::string>& recorded, const std::vector<size_t>& at, size_t from,
+             size_t end, const std::vector<std::string>& lines) {
+    for (size_t i = from; i + lines.size() <= end; ++i) {
+        size_t n = 0;
+        while (n < lines.size() && recorded[at[i + n]] == lines[n])
+            ++n;
+        if (n == lines.size())
+            return i;
+    }
+    return end;
+}
+
+std::string Listed(const char* what, const std::vector<std::string>& lines) {
+    std::string out = what;
+    for (const std::string& line : lines)
+        out += " " + line + ";";
+    return out;
+}
+
+} // namespace
+
+std::vector<std::string> AnyOrder(const std::vector<std::string>& lines) {
+    return Marked(kAnyOrder, lines);
+}
+
+std::vector<std::string> Optional(const std::vector<std::string>& lines) {
+    std::vector<std::string> marked;
+    for (const std::string& line : lines) {
+        const std::vector<std::string> one = Marked(kOptional, {line});
+        marked.push_back(one[0]);
+    }
+    return marked;
+}
+
+std::vector<std::string> Earlier(const std::vector<std::string>& lines) {
+    return Marked(kEarlier, lines);
+}
+
+std::vector<std::string> Later(const std::vector<std::string>& lines) {
+    return Marked(kLater, lines);
+}
+
+std::vector<std::string> Ignoring(std::initializer_list<const char*> prefixes) {
+    return Marked(kIgnoring, std::vector<std::string>(prefixes.begin(), prefixes.end()));
+}
+
+std::vector<std::string> AndMore() {
+    return Marked(kAndMore, {""});
+}
+
 ::testing::AssertionResult SequenceIs(const std::vector<std::string>& recorded,
-                                      const std::vector<std::string>& expected) {
-    size_t i = 0, e = 0;
+                                      const std::vector<std::string>& table) {
+    std::vector<Expected> expected;
+    std::vector<std::string> ignoring, earlier;
+    for (const std::string& line : table) {
+        expected.push_back(Parse(line));
+        if (expected.back().kind == kIgnoring)
+            ignoring.push_back(expected.back().line);
+        if (expected.back().kind == kEarlier)
+            earlier.push_back(expected.back().line);
+    }
+    // The recorded lines the table compares, by their places in recorded.
+    std::vector<size_t> at;
+    for (size_t r = 0; r < recorded.size(); ++r) {
+        const std::string& line = recorded[r];
+        const bool passed =
+            std::any_of(ignoring.begin(), ignoring.end(),
+                        [&](const std::string& prefix) { return StartsWith(line, prefix); }) ||
+            std::find(earlier.begin(), earlier.end(), line) != earlier.end();
+        if (!passed)
+            at.push_back(r);
+    }
+    // Earlier runs wait for the next line's place; each run's lines are then searched in all
+    // recorded lines from the end of their previous place.
+    std::vector<std::vector<std::string>> waiting;
+    std::map<std::vector<std::string>, size_t> searchedFrom;
+    std::vector<size_t> all(recorded.size());
+    for (size_t r = 0; r < all.size(); ++r)
+        all[r] = r;
     std::string wanted;
-    while (e < expected.size()) {
-        std::string line = expected[e];
-        const std::string group = GroupOf(line);
-        if (group.empty()) {
-            if (i >= recorded.size() || recorded[i] != line) {
-                wanted = line;
+    const auto placeWaiting = [&](size_t before) {
+        for (const std::vector<std::string>& run : waiting) {
+            const size_t from = searchedFrom[run];
+            const size_t found = RunAt(recorded, all, from, before, run);
+            if (found == before) {
+                wanted = Listed("earlier, one after another:", run);
+                return false;
+            }
+            searchedFrom[run] = found + run.size();
+        }
+        waiting.clear();
+        return true;
+    };
+    size_t i = 0, e = 0;
+    bool more = false;
+    const auto place = [&](size_t k) { return k < at.size() ? at[k] : recorded.size(); };
+    while (e < expected.size() && wanted.empty()) {
+        const Expected& next = expected[e];
+        std::vector<std::string> lines;
+        size_t end = e;
+        for (; end < expected.size() && expected[end].kind == next.kind &&
+               expected[end].group == next.group && (next.kind != kPinned || end == e);
+             ++end)
+            lines.push_back(expected[end].line);
+        switch (next.kind) {
+        case kPinned:
+            if (i >= at.size() || recorded[at[i]] != next.line) {
+                wanted = next.line;
                 break;
             }
-            ++i, ++e;
-            continue;
-        }
-        std::vector<std::string> lines;
-        for (; e < expected.size(); ++e) {
-            std::string member = expected[e];
-            if (GroupOf(member) != group)
+            if (!placeWaiting(at[i]))
                 break;
-            lines.push_back(member);
-        }
-        std::vector<std::string> got(
-            recorded.begin() + static_cast<long>(i),
-            recorded.begin() + static_cast<long>(std::min(i + lines.size(), recorded.size())));
-        std::sort(lines.begin(), lines.end());
-        std::sort(got.begin(), got.end());
-        if (got != lines) {
-            wanted = "in any order:";
-            for (const std::string& member : lines)
-                wanted += " " + member + ";";
+            ++i;
+            break;
+        case kOptional:
+            if (i < at.size() && recorded[at[i]] == next.line) {
+                if (!placeWaiting(at[i]))
+                    break;
+                ++i;
+            }
+            break;
+        case kAnyOrder: {
+            std::vector<std::string> got;
+            for (size_t k = i; k < std::min(i + lines.size(), at.size()); ++k)
+                got.push_back(recorded[at[k]]);
+            std::vector<std::string> sorted = lines;
+            std::sort(sorted.begin(), sorted.end());
+            std::sort(got.begin(), got.end());
+            if (got != sorted) {
+                wanted = Listed("in any order:", lines);
+                break;
+            }
+            if (!placeWaiting(place(i)))
+                break;
+            i += lines.size();
             break;
         }
-        i += lines.size();
+        case kEarlier:
+            waiting.push_back(lines);
+            break;
+        case kLater: {
+            const size_t found = RunAt(recorded, at, i, at.size(), lines);
+            if (found == at.size()) {
+                wanted = Listed("later, one after another:", lines);
+                break;
+            }
+            if (!placeWaiting(at[found]))
+                break;
+            i = found + lines.size();
+            break;
+        }
+        case kIgnoring:
+            break;
+        case kAndMore:
+            more = true;
+            break;
+        }
+        if (!wanted.empty() || more)
+            break;
+        e = end;
     }
-    if (e == expected.size() && i == recorded.size())
+    if (wanted.empty() && placeWaiting(more ? place(i) : recorded.size()) &&
+        (more || (e == expected.size() && i == at.size())))
         return ::testing::AssertionSuccess();
+    const size_t shown = place(i);
     auto failure = ::testing::AssertionFailure();
-    failure << "first difference at call " << i << ": expected "
-            << (e < expected.size() ? wanted : "nothing more") << ", recorded "
-            << (i < recorded.size() ? recorded[i] : "nothing more") << "\nrecorded calls:\n";
+    failure << "first difference at call " << shown << ": expected "
+            << (!wanted.empty() ? wanted : "nothing more") << ", recorded "
+            << (shown < recorded.size() ? recorded[shown] : "nothing more")
+            << "\nrecorded calls:\n";
     for (size_t j = 0; j < recorded.size(); ++j)
-        failure << (j == i ? " -> " : "    ") << j << "  " << recorded[j] << "\n";
+        failure << (j == shown ? " -> " : "    ") << j << "  " << recorded[j] << "\n";
     return failure;
 }
 

@@ -141,6 +141,25 @@ class WindowNames {
 // table, they match the same lines recorded in any order.
 std::vector<std::string> AnyOrder(const std::vector<std::string>& lines);
 
+// Expected lines each of which may be absent at its place.
+std::vector<std::string> Optional(const std::vector<std::string>& lines);
+
+// Expected lines, one after another in their order, recorded somewhere before the line the
+// table's next line matches and after the same lines' previous place; the table's other lines
+// pass over them wherever they stand.
+std::vector<std::string> Earlier(const std::vector<std::string>& lines);
+
+// Expected lines, one after another in their order, recorded somewhere from here on: the calls
+// before them are not compared.
+std::vector<std::string> Later(const std::vector<std::string>& lines);
+
+// Calls whose place a table leaves open: recorded lines that start with one of the prefixes are
+// passed over wherever they stand.
+std::vector<std::string> Ignoring(std::initializer_list<const char*> prefixes);
+
+// The end of what a table compares: the calls after the line before it are not compared.
+std::vector<std::string> AndMore();
+
 // Compares recorded calls with an expected table; on a difference, names its position and
 // lists the recorded calls.
 ::testing::AssertionResult SequenceIs(const std::vector<std::string>& recorded,

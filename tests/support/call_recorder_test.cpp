@@ -56,6 +56,53 @@ TEST(CallRecorderTable, LinesInAnyOrderMatchOnlyThemselvesAndOnlyAtTheirPlace) {
     }
 }
 
+// Each mark loosens only what it says: an optional line may be missing but not misplaced, an
+// earlier run must stand before its next line and after its own last place, a later run may be
+// preceded by anything, ignored calls vanish anywhere, and the end mark stops the comparison.
+TEST(CallRecorderTable, MarkedLinesMatchWhereTheirMarkLetsThemAndNowhereElse) {
+    struct MarkCase {
+        const char* what;
+        std::vector<std::string> expected;
+        std::vector<std::string> recorded;
+        bool matches;
+    };
+    const std::vector<std::string> asked = Join({{"x"}, Earlier({"v1", "v2"}), {"set"}});
+    const MarkCase cases[] = {
+        {"optional present", Join({{"x"}, Optional({"o"}), {"y"}}), {"x", "o", "y"}, true},
+        {"optional absent", Join({{"x"}, Optional({"o"}), {"y"}}), {"x", "y"}, true},
+        {"optional misplaced", Join({{"x"}, Optional({"o"}), {"y"}}), {"x", "y", "o"}, false},
+        {"earlier beside", asked, {"x", "v1", "v2", "set"}, true},
+        {"earlier before all", asked, {"v1", "v2", "x", "set"}, true},
+        {"earlier after", asked, {"x", "set", "v1", "v2"}, false},
+        {"earlier missing", asked, {"x", "set"}, false},
+        {"earlier out of order", asked, {"x", "v2", "v1", "set"}, false},
+        {"earlier split", asked, {"v1", "x", "v2", "set"}, false},
+        {"earlier once for two", Join({asked, asked}), {"v1", "v2", "x", "set", "x", "set"}, false},
+        {"earlier each time",
+         Join({asked, asked}),
+         {"v1", "v2", "x", "set", "x", "v1", "v2", "set"},
+         true},
+        {"later after others",
+         Join({{"x"}, Later({"a", "b"}), {"y"}}),
+         {"x", "q", "a", "b", "y"},
+         true},
+        {"later missing", Join({{"x"}, Later({"a", "b"}), {"y"}}), {"x", "a", "y"}, false},
+        {"later then a stray", Join({{"x"}, Later({"a"}), {"y"}}), {"x", "a", "q", "y"}, false},
+        {"ignoring", Join({Ignoring({"Get"}), {"x", "y"}}), {"Get(1)", "x", "Get(2)", "y"}, true},
+        {"ignoring only its prefix",
+         Join({Ignoring({"Get"}), {"x", "y"}}),
+         {"x", "Set", "y"},
+         false},
+        {"and more", Join({{"x", "y"}, AndMore()}), {"x", "y", "z"}, true},
+        {"and more after a difference", Join({{"x", "y"}, AndMore()}), {"x", "z", "y"}, false},
+        {"without the end mark", {"x", "y"}, {"x", "y", "z"}, false},
+    };
+    for (const MarkCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.matches, static_cast<bool>(SequenceIs(c.recorded, c.expected)));
+    }
+}
+
 TEST(CallRecorderTable, MessagesPrintByTheirNamesAndOthersByTheirNumbers) {
     EXPECT_EQ("WM_SETFONT", MessageName(WM_SETFONT));
     EXPECT_EQ("CB_SETCURSEL", MessageName(CB_SETCURSEL));
