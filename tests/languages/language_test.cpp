@@ -175,11 +175,12 @@ TEST_F(Language, EveryFontTheLibraryMakesHasTheLanguagesQuality) {
     }
 }
 
-// A glyph drawn in a font, as a white-on-black bitmap.
-std::vector<DWORD> Glyph(HFONT font, wchar_t character) {
-    constexpr int kSide = 48;
+// Text drawn in a font from (4, 4) on a width x height bitmap of the paper colour, its pixels
+// as 0x00RRGGBB; none when the bitmap cannot be made.
+std::vector<DWORD> Pixels(HFONT font, const std::wstring& text, int width, int height, COLORREF ink,
+                          COLORREF paper) {
     BITMAPINFO info = {};
-    info.bmiHeader = {sizeof info.bmiHeader, kSide, -kSide, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    info.bmiHeader = {sizeof info.bmiHeader, width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
     void* bits = nullptr;
     const handles::MemoryDC dc(CreateCompatibleDC(nullptr));
     const handles::Bitmap bitmap(
@@ -188,13 +189,20 @@ std::vector<DWORD> Glyph(HFONT font, wchar_t character) {
         return {};
     const handles::SelectedObject keepBitmap(dc.get(), bitmap.get());
     const handles::SelectedObject keepFont(dc.get(), font);
-    SetTextColor(dc.get(), RGB(255, 255, 255));
-    SetBkColor(dc.get(), RGB(0, 0, 0));
-    RECT all = {0, 0, kSide, kSide};
-    ExtTextOutW(dc.get(), 4, 4, ETO_OPAQUE, &all, &character, 1, nullptr);
+    SetTextColor(dc.get(), ink);
+    SetBkColor(dc.get(), paper);
+    RECT all = {0, 0, width, height};
+    ExtTextOutW(dc.get(), 4, 4, ETO_OPAQUE, &all, text.c_str(), static_cast<UINT>(text.size()),
+                nullptr);
     GdiFlush();
     const auto* pixels = static_cast<const DWORD*>(bits);
-    return std::vector<DWORD>(pixels, pixels + kSide * kSide);
+    return std::vector<DWORD>(pixels, pixels + width * height);
+}
+
+// A glyph drawn in a font, as a white-on-black bitmap.
+std::vector<DWORD> Glyph(HFONT font, wchar_t character) {
+    constexpr int kSide = 48;
+    return Pixels(font, std::wstring(1, character), kSide, kSide, RGB(255, 255, 255), RGB(0, 0, 0));
 }
 
 // The sheet's title draws, letter for letter, in the font of the page's labels: no letter is
@@ -221,28 +229,10 @@ TEST_F(Language, TheTitleDrawsInRealGlyphs) {
 
 // A text drawn in a font, black on white, one luminance a pixel.
 std::vector<BYTE> Drawn(HFONT font, const std::wstring& text) {
-    constexpr int kWidth = 400, kHeight = 80;
-    BITMAPINFO info = {};
-    info.bmiHeader = {sizeof info.bmiHeader, kWidth, -kHeight, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    void* bits = nullptr;
-    const handles::MemoryDC dc(CreateCompatibleDC(nullptr));
-    const handles::Bitmap bitmap(
-        CreateDIBSection(dc.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    if (!dc || !bitmap)
-        return {};
-    const handles::SelectedObject keepBitmap(dc.get(), bitmap.get());
-    const handles::SelectedObject keepFont(dc.get(), font);
-    SetTextColor(dc.get(), RGB(0, 0, 0));
-    SetBkColor(dc.get(), RGB(255, 255, 255));
-    RECT all = {0, 0, kWidth, kHeight};
-    ExtTextOutW(dc.get(), 4, 4, ETO_OPAQUE, &all, text.c_str(), static_cast<UINT>(text.size()),
-                nullptr);
-    GdiFlush();
-    const auto* pixels = static_cast<const DWORD*>(bits);
     std::vector<BYTE> luminance;
-    for (int i = 0; i < kWidth * kHeight; ++i)
-        luminance.push_back(static_cast<BYTE>(
-            ((pixels[i] >> 16 & 0xFF) + (pixels[i] >> 8 & 0xFF) + (pixels[i] & 0xFF)) / 3));
+    for (DWORD pixel : Pixels(font, text, 400, 80, RGB(0, 0, 0), RGB(255, 255, 255)))
+        luminance.push_back(
+            static_cast<BYTE>(((pixel >> 16 & 0xFF) + (pixel >> 8 & 0xFF) + (pixel & 0xFF)) / 3));
     return luminance;
 }
 int Counted(const std::vector<BYTE>& pixels, bool (*which)(BYTE)) {
